@@ -1,0 +1,30 @@
+#include "compile_error.h"
+
+#include "literal.h"
+#include "quote.h"
+
+namespace zm {
+
+CompileError CompileError::at(Span span, std::string message) {
+  return CompileError{std::move(message), span, span};
+}
+
+CompileError CompileError::over(const TokenStream& printed, std::string message) {
+  if (printed.empty()) return at(Span::call_site(), std::move(message));
+  return CompileError{std::move(message), printed[0].span(), printed.back().span()};
+}
+
+TokenStream CompileError::to_compile_error() const {
+  TokenStream out = quote(first, ":: core :: compile_error !");
+  TokenStream message_tokens;
+  message_tokens.push(TokenTree::literal(string_literal_text(message), last));
+  out.push(TokenTree::group(Delimiter::Brace, std::move(message_tokens), last));
+  return out;
+}
+
+TokenStream token_stream_with_error(TokenStream stream, const CompileError& error) {
+  stream.append(error.to_compile_error());
+  return stream;
+}
+
+}  // namespace zm

@@ -1,0 +1,16 @@
+// The support macros of the runtime's `select!`.
+#pragma once
+
+#include "../tokens.h"
+
+namespace zm::select {
+
+// `Out` and `Mask` for the branches in the group the input begins with.
+// Throws MacroPanic on unusable input.
+TokenStream declare_output_enum(const TokenStream& input);
+
+// The input's pattern without binding modes, or the input unchanged when it
+// is not one pattern.
+TokenStream clean_pattern_macro(TokenStream input);
+
+}  // namespace zm::select
