@@ -8,11 +8,9 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-Span open_span(const TokenTree &tree) {
-  return tree.is_group() ? tree.span_open() : tree.span();
-}
+Span open_span(const TokenTree &tree) { return tree.is_group() ? tree.span_open() : tree.span(); }
 
-} // namespace
+}  // namespace
 
 ParseInput::ParseInput(const TokenStream &tokens, Span end_span)
     : end_span_(end_span), depth_(std::make_shared<int>(0)) {
@@ -20,8 +18,7 @@ ParseInput::ParseInput(const TokenStream &tokens, Span end_span)
 }
 
 void ParseInput::settle() {
-  while (frames_.size() > 1 &&
-         frames_.back().index >= frames_.back().stream->size()) {
+  while (frames_.size() > 1 && frames_.back().index >= frames_.back().stream->size()) {
     frames_.pop_back();
     ++frames_.back().index;
   }
@@ -36,8 +33,7 @@ const TokenTree *ParseInput::peek(size_t n) const {
   size_t index = frames_[level].index;
   std::vector<Frame> extra;
   for (;;) {
-    const TokenStream &stream =
-        extra.empty() ? *frames_[level].stream : *extra.back().stream;
+    const TokenStream &stream = extra.empty() ? *frames_[level].stream : *extra.back().stream;
     size_t &at = extra.empty() ? index : extra.back().index;
     if (at < stream.size()) {
       const TokenTree &tree = stream[at];
@@ -45,8 +41,7 @@ const TokenTree *ParseInput::peek(size_t n) const {
         extra.push_back(Frame{&tree.stream(), 0});
         continue;
       }
-      if (n == 0)
-        return &tree;
+      if (n == 0) return &tree;
       --n;
       ++at;
       continue;
@@ -75,9 +70,7 @@ bool ParseInput::peek_ident(std::string_view text, size_t n) const {
 
 bool ParseInput::peek_path_sep() const {
   const TokenTree *first = peek(0);
-  if (first == nullptr || !first->is_punct(':') ||
-      first->spacing() != Spacing::Joint)
-    return false;
+  if (first == nullptr || !first->is_punct(':') || first->spacing() != Spacing::Joint) return false;
   return peek_punct(':', 1);
 }
 
@@ -95,8 +88,7 @@ TokenTree ParseInput::next() {
       settle();
       return out;
     }
-    if (frames_.size() == 1)
-      throw CompileError::at(end_span_, "unexpected end of input");
+    if (frames_.size() == 1) throw CompileError::at(end_span_, "unexpected end of input");
     frames_.pop_back();
     ++frames_.back().index;
   }
@@ -104,8 +96,7 @@ TokenTree ParseInput::next() {
 
 const TokenTree *ParseInput::peek_tree() const {
   const Frame &top = frames_.back();
-  if (top.index < top.stream->size())
-    return &(*top.stream)[top.index];
+  if (top.index < top.stream->size()) return &(*top.stream)[top.index];
   return nullptr;
 }
 
@@ -128,8 +119,7 @@ ParseInput ParseInput::nested(const TokenTree &group) const {
 
 CompileError ParseInput::error(std::string_view message) const {
   const TokenTree *tree = peek();
-  if (tree != nullptr)
-    return CompileError::at(open_span(*tree), std::string(message));
+  if (tree != nullptr) return CompileError::at(open_span(*tree), std::string(message));
   std::string text = "unexpected end of input, ";
   text += message;
   return CompileError::at(end_span_, std::move(text));
@@ -137,8 +127,7 @@ CompileError ParseInput::error(std::string_view message) const {
 
 void ParseInput::advance_to(const ParseInput &fork) { frames_ = fork.frames_; }
 
-ParseInput::DepthGuard::DepthGuard(const ParseInput &input)
-    : depth_(input.depth_.get()) {
+ParseInput::DepthGuard::DepthGuard(const ParseInput &input) : depth_(input.depth_.get()) {
   if (*depth_ >= kMaxDepth) {
     const TokenTree *tree = input.peek();
     throw CompileError::at(tree != nullptr ? open_span(*tree) : input.end_span_,
@@ -149,4 +138,4 @@ ParseInput::DepthGuard::DepthGuard(const ParseInput &input)
 
 ParseInput::DepthGuard::~DepthGuard() { --*depth_; }
 
-} // namespace zm::syn
+}  // namespace zm::syn

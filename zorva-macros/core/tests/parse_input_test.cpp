@@ -7,13 +7,10 @@
 namespace zm::syn {
 namespace {
 
-TokenTree id(const char *text, uint32_t span) {
-  return TokenTree::ident(text, Span{span});
-}
+TokenTree id(const char *text, uint32_t span) { return TokenTree::ident(text, Span{span}); }
 
 TokenTree invisible(std::vector<TokenTree> trees, uint32_t span) {
-  return TokenTree::group(Delimiter::None, TokenStream(std::move(trees)),
-                          Span{span});
+  return TokenTree::group(Delimiter::None, TokenStream(std::move(trees)), Span{span});
 }
 
 std::string drain(ParseInput &input) {
@@ -28,10 +25,9 @@ std::string drain(ParseInput &input) {
 
 TEST(ParseInputTest, NextLooksThroughInvisibleGroups) {
   // a ⟦ b ⟦ ⟧ ⟦ c ⟧ ⟧ ⟦ ⟧ d ⟦ ⟦ ⟧ ⟧
-  TokenStream tokens(
-      {id("a", 1),
-       invisible({id("b", 3), invisible({}, 4), invisible({id("c", 6)}, 5)}, 2),
-       invisible({}, 7), id("d", 8), invisible({invisible({}, 10)}, 9)});
+  TokenStream tokens({id("a", 1),
+                      invisible({id("b", 3), invisible({}, 4), invisible({id("c", 6)}, 5)}, 2),
+                      invisible({}, 7), id("d", 8), invisible({invisible({}, 10)}, 9)});
   ParseInput input(tokens, Span{99});
   EXPECT_EQ(drain(input), "a b c d ");
   EXPECT_TRUE(input.is_empty());
@@ -87,10 +83,8 @@ TEST(ParseInputTest, TreeReadsInsideAnEnteredGroup) {
 
 TEST(ParseInputTest, ErrorPointsAtNextTokenOrGroupOpen) {
   TokenStream inner({id("x", 14)});
-  TokenStream tokens(
-      {invisible({TokenTree::group(Delimiter::Parenthesis, inner, Span{11},
-                                   Span{12}, Span{13})},
-                 10)});
+  TokenStream tokens({invisible(
+      {TokenTree::group(Delimiter::Parenthesis, inner, Span{11}, Span{12}, Span{13})}, 10)});
   ParseInput input(tokens, Span{99});
   CompileError error = input.error("expected `,`");
   EXPECT_EQ(error.message, "expected `,`");
@@ -100,8 +94,7 @@ TEST(ParseInputTest, ErrorPointsAtNextTokenOrGroupOpen) {
 
 TEST(ParseInputTest, NestedEndsAtCloseSpan) {
   TokenStream tokens(
-      {TokenTree::group(Delimiter::Bracket, TokenStream({id("x", 4)}), Span{1},
-                        Span{2}, Span{3}),
+      {TokenTree::group(Delimiter::Bracket, TokenStream({id("x", 4)}), Span{1}, Span{2}, Span{3}),
        id("y", 5)});
   ParseInput input(tokens, Span{99});
   TokenTree group = input.next();
@@ -121,9 +114,8 @@ TEST(ParseInputTest, PathSeparatorNeedsJointColon) {
     bool expected;
   } cases[] = {{Spacing::Joint, true}, {Spacing::Alone, false}};
   for (const Case &c : cases) {
-    TokenStream tokens(
-        {TokenTree::punct(':', c.first, Span{1}),
-         invisible({TokenTree::punct(':', Spacing::Alone, Span{3})}, 2)});
+    TokenStream tokens({TokenTree::punct(':', c.first, Span{1}),
+                        invisible({TokenTree::punct(':', Spacing::Alone, Span{3})}, 2)});
     ParseInput input(tokens, Span{99});
     EXPECT_EQ(input.peek_path_sep(), c.expected);
   }
@@ -172,5 +164,5 @@ TEST(ParseInputTest, DepthGuardRefusesDeepNestingAndRecovers) {
   EXPECT_EQ(recurse(copy, 200), 200);
 }
 
-} // namespace
-} // namespace zm::syn
+}  // namespace
+}  // namespace zm::syn
