@@ -27,8 +27,7 @@ void write_tree(const TokenTree& tree, bool spans, std::string& out) {
       out += tree.punct_char();
       if (spans) write_span(tree.span(), out);
       return;
-    case TokenKind::Group:
-      break;
+    case TokenKind::Group: break;
   }
   const char* open = "(";
   const char* close = ")";
@@ -87,8 +86,7 @@ TokenTree TokenTree::literal(std::string text, Span span) {
 }
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
-  return group(delimiter, std::make_shared<const TokenStream>(std::move(stream)), span, span,
-               span);
+  return group(delimiter, std::make_shared<const TokenStream>(std::move(stream)), span, span, span);
 }
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span, Span open,

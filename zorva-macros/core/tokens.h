@@ -36,11 +36,10 @@ class TokenTree {
   // A new group: its delimiters carry `span` too, as after `Group::set_span`.
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
   // A group as the compiler hands it over, with its own delimiter spans.
-  static TokenTree group(Delimiter delimiter, TokenStream stream, Span span, Span open,
-                         Span close);
+  static TokenTree group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close);
   // A group sharing the contents of another stream without copying them.
-  static TokenTree group(Delimiter delimiter, std::shared_ptr<const TokenStream> stream,
-                         Span span, Span open, Span close);
+  static TokenTree group(Delimiter delimiter, std::shared_ptr<const TokenStream> stream, Span span,
+                         Span open, Span close);
 
   TokenKind kind() const { return kind_; }
   bool is_group() const { return kind_ == TokenKind::Group; }

@@ -1,0 +1,173 @@
+//! Compiles the C++ core into a static library and links it.
+
+use std::env;
+use std::ffi::OsString;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Child, Command, Stdio};
+use std::thread;
+
+const LIBRARY: &str = "zorva_macros_core";
+
+fn main() {
+    let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let core = manifest_dir.join("core");
+
+    for var in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB"] {
+        println!("cargo:rerun-if-env-changed={var}");
+    }
+    let sources = core_sources(&core);
+    for file in watched_files(&core) {
+        println!("cargo:rerun-if-changed={}", file.display());
+    }
+
+    let compiler = find_compiler();
+    let flags = compile_flags();
+    let objects = compile_all(&compiler, &flags, &core, &sources, &out_dir);
+    archive(&objects, &out_dir);
+
+    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-lib=static={LIBRARY}");
+    if let Some(stdlib) = cxx_stdlib() {
+        println!("cargo:rustc-link-lib={stdlib}");
+    }
+}
+
+/// The core's translation units: every `.cpp` of core/ and its subsystem folders.
+fn core_sources(core: &Path) -> Vec<PathBuf> {
+    let mut sources: Vec<PathBuf> = watched_files(core)
+        .into_iter()
+        .filter(|path| path.extension().is_some_and(|ext| ext == "cpp"))
+        .collect();
+    sources.sort();
+    sources
+}
+
+/// Sources and headers of the core; its tests and fuzz targets are not part of the crate.
+fn watched_files(core: &Path) -> Vec<PathBuf> {
+    let mut files = Vec::new();
+    for dir in [core.to_path_buf(), core.join("syntax"), core.join("entry"), core.join("select")] {
+        let entries = fs::read_dir(&dir).unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()));
+        for entry in entries {
+            let path = entry.expect("directory entry").path();
+            if path.extension().is_some_and(|ext| ext == "cpp" || ext == "h") {
+                files.push(path);
+            }
+        }
+    }
+    files.sort();
+    files
+}
+
+fn find_compiler() -> OsString {
+    if let Some(cxx) = env::var_os("CXX") {
+        return cxx;
+    }
+    for candidate in ["c++", "clang++", "g++"] {
+        let found = Command::new(candidate)
+            .arg("--version")
+            .stdout(Stdio::null())
+            .stderr(Stdio::null())
+            .status()
+            .is_ok_and(|status| status.success());
+        if found {
+            return candidate.into();
+        }
+    }
+    panic!(
+        "zorva-macros needs a C++17 compiler to build its core: none of c++, clang++ or g++ was \
+         found. Install one, or name it in the CXX environment variable."
+    );
+}
+
+fn compile_flags() -> Vec<String> {
+    let mut flags = vec!["-std=c++17".to_string(), "-fPIC".to_string(), "-c".to_string()];
+    let opt = env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
+    flags.push(format!("-O{opt}"));
+    if env::var("DEBUG").is_ok_and(|debug| debug != "false" && debug != "0") {
+        flags.push("-g".to_string());
+    }
+    if let Ok(extra) = env::var("CXXFLAGS") {
+        flags.extend(extra.split_whitespace().map(str::to_string));
+    }
+    flags
+}
+
+fn jobs() -> usize {
+    env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse().ok())
+        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
+        .unwrap_or(1)
+        .max(1)
+}
+
+/// Compiles every source, at most `jobs()` compilers at a time.
+fn compile_all(
+    compiler: &OsString,
+    flags: &[String],
+    core: &Path,
+    sources: &[PathBuf],
+    out_dir: &Path,
+) -> Vec<PathBuf> {
+    let mut objects = Vec::new();
+    let mut running: Vec<(Child, PathBuf)> = Vec::new();
+    for source in sources {
+        if running.len() >= jobs() {
+            let (child, source) = running.remove(0);
+            wait_for(child, &source, compiler);
+        }
+        let relative = source.strip_prefix(core).expect("source inside core");
+        let name = relative.to_string_lossy().replace(['/', '\\'], "_");
+        let object = out_dir.join(name).with_extension("o");
+        let child = Command::new(compiler)
+            .args(flags)
+            .arg(source)
+            .arg("-o")
+            .arg(&object)
+            .spawn()
+            .unwrap_or_else(|e| panic!("starting the C++ compiler {compiler:?}: {e}"));
+        running.push((child, source.clone()));
+        objects.push(object);
+    }
+    for (child, source) in running {
+        wait_for(child, &source, compiler);
+    }
+    objects
+}
+
+fn wait_for(mut child: Child, source: &Path, compiler: &OsString) {
+    let status = child.wait().expect("waiting for the C++ compiler");
+    if !status.success() {
+        panic!("{compiler:?} failed on {} ({status})", source.display());
+    }
+}
+
+fn archive(objects: &[PathBuf], out_dir: &Path) {
+    let library = out_dir.join(format!("lib{LIBRARY}.a"));
+    let _ = fs::remove_file(&library);
+    let ar = env::var_os("AR").unwrap_or_else(|| "ar".into());
+    let status = Command::new(&ar)
+        .arg("crs")
+        .arg(&library)
+        .args(objects)
+        .status()
+        .unwrap_or_else(|e| panic!("starting the archiver {ar:?}: {e}"));
+    assert!(status.success(), "{ar:?} failed to archive the core ({status})");
+}
+
+/// The C++ standard library to link, as `CXXSTDLIB` names it or as the target uses by default.
+fn cxx_stdlib() -> Option<String> {
+    if let Ok(stdlib) = env::var("CXXSTDLIB") {
+        return (!stdlib.is_empty()).then_some(stdlib);
+    }
+    let target = env::var("TARGET").unwrap_or_default();
+    if target.contains("apple") || target.contains("freebsd") || target.contains("openbsd") {
+        Some("c++".to_string())
+    } else if target.contains("msvc") {
+        None
+    } else {
+        Some("stdc++".to_string())
+    }
+}
