@@ -10,8 +10,7 @@ TokenStream unhandled_panic_into_tokens(UnhandledPanic value, const TokenStream&
   switch (value) {
     case UnhandledPanic::Ignore:
       return quote(Span::call_site(), "$0 :: runtime :: UnhandledPanic :: Ignore", {runtime_path});
-    case UnhandledPanic::ShutdownRuntime:
-      break;
+    case UnhandledPanic::ShutdownRuntime: break;
   }
   return quote(Span::call_site(), "$0 :: runtime :: UnhandledPanic :: ShutdownRuntime",
                {runtime_path});
