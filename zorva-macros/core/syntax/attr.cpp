@@ -1,0 +1,155 @@
+// Attributes and their meta items.
+#include <string>
+
+#include "parse_helpers.h"
+#include "syntax.h"
+
+namespace zm::syn {
+
+namespace {
+
+bool is_meta_segment(const TokenTree* tree) {
+  if (tree == nullptr || !tree->is_ident()) return false;
+  const std::string& text = tree->text();
+  return text == "crate" || text == "self" || text == "super" || text == "Self" ||
+         (text != "_" && !is_keyword(text));
+}
+
+[[noreturn]] void meta_segment_error(const ParseInput& input, bool after_segment) {
+  const TokenTree* tree = input.peek();
+  if (tree != nullptr && tree->is_ident()) {
+    std::string message = "expected identifier, found keyword `";
+    message += tree->text();
+    message += '`';
+    throw input.error(message);
+  }
+  throw input.error(after_segment ? "expected path segment after `::`" : "expected identifier");
+}
+
+void push_segment(ParseInput& input, Path& path) {
+  PathSegment segment;
+  segment.ident = input.next();
+  path.tokens.push(segment.ident);
+  path.segments.push_back(std::move(segment));
+}
+
+// A path of identifiers without generic arguments; `unsafe` alone stands for
+// a one-segment path.
+Path parse_meta_path(ParseInput& input) {
+  Path path;
+  if (input.peek_ident("unsafe")) {
+    push_segment(input, path);
+    return path;
+  }
+  if (input.peek_path_sep()) {
+    path.leading_colon = true;
+    take_punct_seq(input, "::", path.tokens);
+  }
+  bool after_segment = false;
+  for (;;) {
+    if (!is_meta_segment(input.peek())) meta_segment_error(input, after_segment);
+    push_segment(input, path);
+    if (!input.peek_path_sep()) return path;
+    take_punct_seq(input, "::", path.tokens);
+    after_segment = true;
+  }
+}
+
+// The value after `=`: a literal when it is all that is left, else one
+// expression.
+Expr parse_meta_value(ParseInput& input) {
+  if (peek_lit(input)) {
+    ParseInput ahead = input.fork();
+    Lit lit = parse_lit(ahead);
+    if (ahead.is_empty()) {
+      input.advance_to(ahead);
+      Expr expr;
+      expr.is_lit = true;
+      expr.tokens = lit.tokens;
+      expr.lit = std::move(lit);
+      return expr;
+    }
+  }
+  if (input.peek_punct('#') && peek_group(input, Delimiter::Bracket, 1)) {
+    throw input.error("unexpected attribute inside of attribute");
+  }
+  return parse_expr(input);
+}
+
+Meta parse_meta(ParseInput& input) {
+  Meta meta;
+  meta.path = parse_meta_path(input);
+  meta.tokens = meta.path.tokens;
+  const TokenTree* next = input.peek();
+  if (next != nullptr && next->is_group() && next->delimiter() != Delimiter::None) {
+    meta.kind = MetaKind::List;
+    meta.group = input.next();
+    meta.tokens.push(*meta.group);
+  } else if (next != nullptr && next->is_punct('=')) {
+    meta.kind = MetaKind::NameValue;
+    take(input, meta.tokens);
+    meta.value = parse_meta_value(input);
+    meta.tokens.append(meta.value.tokens);
+  }
+  return meta;
+}
+
+Attribute parse_attribute(ParseInput& input, bool inner) {
+  Attribute attr;
+  attr.inner = inner;
+  attr.pound_span = input.next().span();
+  if (inner) attr.bang_span = input.next().span();
+  if (!peek_group(input, Delimiter::Bracket)) throw input.error("expected `[`");
+  TokenTree group = input.next();
+  attr.bracket_span = group.span();
+  ParseInput contents = input.nested(group);
+  attr.meta = parse_meta(contents);
+  if (!contents.is_empty()) throw contents.error("unexpected token");
+  return attr;
+}
+
+bool peek_outer(const ParseInput& input) {
+  return input.peek_punct('#') && peek_group(input, Delimiter::Bracket, 1);
+}
+
+}  // namespace
+
+std::vector<Attribute> parse_outer_attributes(ParseInput& input) {
+  std::vector<Attribute> attrs;
+  while (peek_outer(input)) attrs.push_back(parse_attribute(input, false));
+  return attrs;
+}
+
+std::vector<Attribute> parse_inner_attributes(ParseInput& input) {
+  std::vector<Attribute> attrs;
+  while (input.peek_punct('#') && input.peek_punct('!', 1)) {
+    attrs.push_back(parse_attribute(input, true));
+  }
+  return attrs;
+}
+
+void take_outer_attributes(ParseInput& input, TokenStream& out) {
+  while (peek_outer(input)) {
+    take(input, out);
+    const TokenTree* group = input.peek();
+    out.push(*group);
+    ParseInput contents = input.nested(*group);
+    parse_meta(contents);
+    if (!contents.is_empty()) throw contents.error("unexpected token");
+    input.next();
+  }
+}
+
+void print_attribute(const Attribute& attr, TokenStream& out) {
+  out.push(TokenTree::punct('#', Spacing::Alone, attr.pound_span));
+  if (attr.inner) out.push(TokenTree::punct('!', Spacing::Alone, attr.bang_span));
+  out.push(TokenTree::group(Delimiter::Bracket, attr.meta.tokens, attr.bracket_span));
+}
+
+TokenStream attribute_tokens(const Attribute& attr) {
+  TokenStream out;
+  print_attribute(attr, out);
+  return out;
+}
+
+}  // namespace zm::syn

@@ -1,0 +1,102 @@
+// Identifiers, keywords, lifetimes and the small token reads of the parsers.
+#include <string>
+
+#include "parse_helpers.h"
+#include "syntax.h"
+
+namespace zm::syn {
+
+namespace {
+
+// Strict and reserved keywords, 2021 edition. `gen` (reserved only from the
+// 2024 edition) and the weak keywords (`union`, `macro_rules`, `raw`, `safe`,
+// `auto`, `default`) are identifiers.
+constexpr std::string_view kKeywords[] = {
+    "Self",     "abstract", "as",      "async",    "await", "become", "box",    "break",  "const",
+    "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",  "final",
+    "fn",       "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",  "match",
+    "mod",      "move",     "mut",     "override", "priv",  "pub",    "ref",    "return", "self",
+    "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof", "unsafe",
+    "unsized",  "use",      "virtual", "where",    "while", "yield",
+};
+
+bool is_number_literal(const TokenTree* tree) {
+  if (tree == nullptr || !tree->is_literal()) return false;
+  LitKind kind = literal_kind(tree->text());
+  return kind == LitKind::Int || kind == LitKind::Float;
+}
+
+}  // namespace
+
+bool is_keyword(std::string_view text) {
+  for (std::string_view keyword : kKeywords) {
+    if (keyword == text) return true;
+  }
+  return false;
+}
+
+TokenTree parse_ident(ParseInput& input) {
+  const TokenTree* tree = input.peek();
+  if (tree != nullptr && tree->is_ident()) {
+    if (tree->text() != "_" && !is_keyword(tree->text())) return input.next();
+    std::string message = "expected identifier, found keyword `";
+    message += tree->text();
+    message += '`';
+    throw input.error(message);
+  }
+  throw input.error("expected identifier");
+}
+
+bool peek_lifetime(const ParseInput& input) {
+  const TokenTree* quote = input.peek();
+  if (quote == nullptr || !quote->is_punct('\'') || quote->spacing() != Spacing::Joint) {
+    return false;
+  }
+  const TokenTree* name = input.peek(1);
+  return name != nullptr && name->is_ident();
+}
+
+void parse_lifetime(ParseInput& input, TokenStream& out) {
+  if (!peek_lifetime(input)) throw input.error("expected lifetime");
+  out.push(input.next());
+  out.push(input.next());
+}
+
+void take(ParseInput& input, TokenStream& out) { out.push(input.next()); }
+
+bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n) {
+  for (size_t i = 0; i < seq.size(); ++i) {
+    const TokenTree* tree = input.peek(n + i);
+    if (tree == nullptr || !tree->is_punct(seq[i])) return false;
+    if (i + 1 < seq.size() && tree->spacing() != Spacing::Joint) return false;
+  }
+  return true;
+}
+
+void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out) {
+  for (size_t i = 0; i < seq.size(); ++i) out.push(input.next());
+}
+
+void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message) {
+  if (!input.peek_punct(ch)) throw input.error(message);
+  out.push(input.next());
+}
+
+bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n) {
+  const TokenTree* tree = input.peek(n);
+  return tree != nullptr && tree->is_group(delimiter);
+}
+
+bool peek_const_value(const ParseInput& input) {
+  const TokenTree* tree = input.peek();
+  if (tree == nullptr) return false;
+  if (tree->is_literal() || tree->is_ident("true") || tree->is_ident("false")) return true;
+  return tree->is_punct('-') && is_number_literal(input.peek(1));
+}
+
+void take_const_value(ParseInput& input, TokenStream& out) {
+  if (input.peek_punct('-')) out.push(input.next());
+  out.push(input.next());
+}
+
+}  // namespace zm::syn

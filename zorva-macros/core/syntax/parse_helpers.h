@@ -1,0 +1,46 @@
+// Small reads shared by the parsers of paths, types, generics, attributes and
+// signatures.
+#pragma once
+
+#include <string_view>
+
+#include "parse_input.h"
+#include "syntax.h"
+
+namespace zm::syn {
+
+// Moves the next token (looking through invisible groups) into `out`.
+void take(ParseInput& input, TokenStream& out);
+
+// A run of punctuation such as `->` or `...` at the n-th next token: every
+// character but the last joint.
+bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n = 0);
+void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out);
+
+// Takes the punctuation `ch` into `out`, or throws `message` at the next token.
+void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message);
+
+// The next token is a group with `delimiter`.
+bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n = 0);
+
+// A number literal, `-` and a number literal, `true`, `false`, or any other
+// literal token: a const argument or default written without braces.
+bool peek_const_value(const ParseInput& input);
+void take_const_value(ParseInput& input, TokenStream& out);
+
+// A path with or without generic arguments in type style (`a<T>`, `Fn(A)`),
+// or in expression style (only `::<T>`); `<T as Tr>::A` when `allow_qself`.
+Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself);
+
+// `for<'a, 'b>` into `out`.
+void parse_bound_lifetimes(ParseInput& input, TokenStream& out);
+// Whether a type-parameter bound can begin at the next token.
+bool peek_bound_start(const ParseInput& input);
+// Lifetime bounds `'a + 'b` (a trailing `+` allowed), at least one.
+void parse_lifetime_bounds(ParseInput& input, TokenStream& out);
+
+// Outer attributes, each checked as an attribute and kept as written: the
+// `#` and the bracket group as read.
+void take_outer_attributes(ParseInput& input, TokenStream& out);
+
+}  // namespace zm::syn

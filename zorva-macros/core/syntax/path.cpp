@@ -1,0 +1,183 @@
+// Paths in type and expression position, with their generic arguments.
+#include <string>
+
+#include "parse_helpers.h"
+#include "syntax.h"
+
+namespace zm::syn {
+
+namespace {
+
+bool is_segment_keyword(std::string_view text) {
+  return text == "crate" || text == "self" || text == "super" || text == "Self" || text == "try";
+}
+
+bool is_segment(const TokenTree* tree) {
+  if (tree == nullptr || !tree->is_ident()) return false;
+  const std::string& text = tree->text();
+  return is_segment_keyword(text) || (text != "_" && !is_keyword(text));
+}
+
+// After a `::` that follows a segment, a token that is no segment means the
+// path ends with `::`; a keyword is named as such.
+[[noreturn]] void segment_error(const ParseInput& input, bool after_segment) {
+  const TokenTree* tree = input.peek();
+  if (tree != nullptr && tree->is_ident()) {
+    std::string message = "expected identifier, found keyword `";
+    message += tree->text();
+    message += '`';
+    throw input.error(message);
+  }
+  throw input.error(after_segment ? "expected path segment after `::`" : "expected identifier");
+}
+
+void take_path_sep(ParseInput& input, TokenStream& out) {
+  out.push(input.next());
+  out.push(input.next());
+}
+
+// `Fn(A, B) -> C`: the group as read, its contents parsed as types.
+void parse_parenthesized_arguments(ParseInput& input, TokenStream& out) {
+  TokenTree group = input.next();
+  out.push(group);
+  ParseInput inner = input.nested(group);
+  while (!inner.is_empty()) {
+    parse_type(inner);
+    if (inner.is_empty()) break;
+    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
+    inner.next();
+  }
+  if (peek_punct_seq(input, "->")) {
+    take_punct_seq(input, "->", out);
+    out.append(parse_type_no_bounds(input).tokens);
+  }
+}
+
+bool peek_plain_ident(const ParseInput& input) {
+  const TokenTree* tree = input.peek();
+  return tree != nullptr && tree->is_ident() && tree->text() != "_" && !is_keyword(tree->text());
+}
+
+// `Item = T`, `Item<'a> = T` or `Item: Bound`, when one is next.
+bool parse_binding(ParseInput& input, TokenStream& out) {
+  ParseInput ahead = input.fork();
+  TokenStream head;
+  take(ahead, head);
+  if (ahead.peek_punct('<')) {
+    try {
+      parse_generic_arguments(ahead, head);
+    } catch (const CompileError&) {
+      return false;
+    }
+  }
+  if (ahead.peek_punct('=')) {
+    input.advance_to(ahead);
+    out.append(head);
+    take(input, out);
+    if (peek_group(input, Delimiter::Brace) || peek_const_value(input)) {
+      if (peek_group(input, Delimiter::Brace)) {
+        take(input, out);
+      } else {
+        take_const_value(input, out);
+      }
+    } else {
+      out.append(parse_type(input).tokens);
+    }
+    return true;
+  }
+  if (ahead.peek_punct(':') && !ahead.peek_path_sep()) {
+    input.advance_to(ahead);
+    out.append(head);
+    take(input, out);
+    parse_bounds(input, out);
+    return true;
+  }
+  return false;
+}
+
+void parse_generic_argument(ParseInput& input, TokenStream& out) {
+  if (peek_lifetime(input)) {
+    parse_lifetime(input, out);
+  } else if (peek_group(input, Delimiter::Brace)) {
+    take(input, out);
+  } else if (peek_const_value(input)) {
+    take_const_value(input, out);
+  } else if (!peek_plain_ident(input) || !parse_binding(input, out)) {
+    out.append(parse_type(input).tokens);
+  }
+}
+
+}  // namespace
+
+const TokenTree* single_ident(const Path& path) {
+  if (path.leading_colon || path.segments.size() != 1 || path.segments[0].has_arguments ||
+      path.tokens.size() != 1) {
+    return nullptr;
+  }
+  return &path.segments[0].ident;
+}
+
+void parse_generic_arguments(ParseInput& input, TokenStream& out) {
+  ParseInput::DepthGuard guard(input);
+  expect_punct(input, '<', out, "expected `<`");
+  for (;;) {
+    if (input.peek_punct('>')) break;
+    parse_generic_argument(input, out);
+    if (input.peek_punct(',')) {
+      take(input, out);
+      continue;
+    }
+    if (!input.peek_punct('>')) throw input.error("expected `,` or `>`");
+  }
+  take(input, out);
+}
+
+Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself) {
+  ParseInput::DepthGuard guard(input);
+  Path path;
+  TokenStream& out = path.tokens;
+  bool after_segment = false;
+  if (allow_qself && input.peek_punct('<')) {
+    take(input, out);
+    out.append(parse_type(input).tokens);
+    if (input.peek_ident("as")) {
+      take(input, out);
+      out.append(parse_type_path(input).tokens);
+    }
+    expect_punct(input, '>', out, "expected `>`");
+    if (!input.peek_path_sep()) throw input.error("expected `::`");
+    take_path_sep(input, out);
+    after_segment = true;
+  } else if (input.peek_path_sep()) {
+    path.leading_colon = true;
+    take_path_sep(input, out);
+  }
+  for (;;) {
+    if (!is_segment(input.peek())) segment_error(input, after_segment);
+    PathSegment segment;
+    segment.ident = input.next();
+    out.push(segment.ident);
+    if (!expr_style && input.peek_punct('<')) {
+      parse_generic_arguments(input, out);
+      segment.has_arguments = true;
+    } else if (input.peek_path_sep() && input.peek_punct('<', 2)) {
+      take_path_sep(input, out);
+      parse_generic_arguments(input, out);
+      segment.has_arguments = true;
+    } else if (!expr_style && peek_group(input, Delimiter::Parenthesis)) {
+      parse_parenthesized_arguments(input, out);
+      segment.has_arguments = true;
+    }
+    path.segments.push_back(std::move(segment));
+    if (!input.peek_path_sep()) break;
+    take_path_sep(input, out);
+    after_segment = true;
+  }
+  return path;
+}
+
+Path parse_type_path(ParseInput& input) { return parse_path_style(input, false, false); }
+
+Path parse_expr_path(ParseInput& input) { return parse_path_style(input, true, true); }
+
+}  // namespace zm::syn

@@ -1,0 +1,293 @@
+// Types and type-parameter bounds.
+#include "parse_helpers.h"
+#include "syntax.h"
+
+namespace zm::syn {
+
+namespace {
+
+void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out);
+
+bool is_path_start(const TokenTree* tree) {
+  if (tree == nullptr) return false;
+  if (tree->is_punct(':') || tree->is_punct('<')) return true;
+  if (!tree->is_ident()) return false;
+  const std::string& text = tree->text();
+  return text == "crate" || text == "self" || text == "super" || text == "Self" ||
+         (text != "_" && !is_keyword(text));
+}
+
+// `+ Bound …` after the first bound of a trait object or `impl` type.
+void parse_more_bounds(ParseInput& input, bool allow_plus, TokenStream& out) {
+  if (allow_plus && input.peek_punct('+')) {
+    take(input, out);
+    if (peek_bound_start(input)) parse_bounds(input, out);
+  }
+}
+
+void parse_bound(ParseInput& input, TokenStream& out) {
+  ParseInput::DepthGuard guard(input);
+  if (peek_lifetime(input)) {
+    parse_lifetime(input, out);
+    return;
+  }
+  if (peek_group(input, Delimiter::Parenthesis)) {
+    TokenTree group = input.next();
+    out.push(group);
+    ParseInput inner = input.nested(group);
+    TokenStream ignored;
+    parse_bound(inner, ignored);
+    if (!inner.is_empty()) throw inner.error("expected `)`");
+    return;
+  }
+  if (input.peek_ident("use")) {
+    take(input, out);
+    parse_generic_arguments(input, out);
+    return;
+  }
+  if (input.peek_ident("for")) parse_bound_lifetimes(input, out);
+  if (input.peek_punct('~') && input.peek_ident("const", 1)) {
+    take(input, out);
+    take(input, out);
+  } else if (input.peek_ident("const")) {
+    take(input, out);
+  }
+  if (input.peek_ident("async")) take(input, out);
+  if (input.peek_punct('?') || input.peek_punct('!')) take(input, out);
+  if (input.peek_ident("for")) parse_bound_lifetimes(input, out);
+  if (!is_path_start(input.peek()) || input.peek_punct('<'))
+    throw input.error("expected trait bound");
+  out.append(parse_type_path(input).tokens);
+}
+
+// The parameter list of a fn pointer type, each `name: Type`, `_: Type`,
+// `Type`, or a final `...`.
+void parse_fn_pointer_inputs(ParseInput& inner) {
+  TokenStream ignored;
+  while (!inner.is_empty()) {
+    take_outer_attributes(inner, ignored);
+    const TokenTree* first = inner.peek();
+    if (first != nullptr && first->is_ident() && inner.peek_punct(':', 1) &&
+        !(inner.peek(1)->spacing() == Spacing::Joint && inner.peek_punct(':', 2))) {
+      if (first->text() != "_" && is_keyword(first->text())) {
+        throw inner.error(std::string("expected identifier, found keyword `") + first->text() +
+                          "`");
+      }
+      inner.next();
+      inner.next();
+    }
+    if (peek_punct_seq(inner, "...")) {
+      take_punct_seq(inner, "...", ignored);
+      if (inner.peek_punct(',')) inner.next();
+      if (!inner.is_empty()) throw inner.error("`...` must be the last parameter");
+      break;
+    }
+    parse_type(inner);
+    if (inner.is_empty()) break;
+    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
+    inner.next();
+  }
+}
+
+void parse_fn_pointer(ParseInput& input, TokenStream& out) {
+  if (input.peek_ident("unsafe")) take(input, out);
+  if (input.peek_ident("extern")) {
+    take(input, out);
+    const TokenTree* abi = input.peek();
+    if (abi != nullptr && abi->is_literal()) take(input, out);
+  }
+  if (!input.peek_ident("fn")) throw input.error("expected `fn`");
+  take(input, out);
+  if (!peek_group(input, Delimiter::Parenthesis)) throw input.error("expected `(`");
+  TokenTree group = input.next();
+  out.push(group);
+  ParseInput inner = input.nested(group);
+  parse_fn_pointer_inputs(inner);
+  if (peek_punct_seq(input, "->")) {
+    take_punct_seq(input, "->", out);
+    parse_type_into(input, false, out);
+  }
+}
+
+// The contents of a parenthesis group: `()`, `(T)`, `(T,)`, `(A, B)`.
+// Gives whether it is one type without a comma.
+bool parse_tuple_contents(ParseInput& inner) {
+  size_t count = 0;
+  bool comma = false;
+  while (!inner.is_empty()) {
+    parse_type(inner);
+    ++count;
+    comma = false;
+    if (inner.is_empty()) break;
+    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
+    inner.next();
+    comma = true;
+  }
+  return count == 1 && !comma;
+}
+
+// An invisible group that holds exactly one type is that type, kept whole.
+bool parse_invisible_type(ParseInput& input, TokenStream& out) {
+  const TokenTree* tree = input.peek_tree();
+  if (tree == nullptr || !tree->is_group(Delimiter::None) || tree->stream().empty()) return false;
+  ParseInput inner = input.nested(*tree);
+  try {
+    parse_type(inner);
+  } catch (const CompileError&) {
+    return false;
+  }
+  if (!inner.is_empty()) return false;
+  out.push(input.next_tree());
+  return true;
+}
+
+void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out) {
+  ParseInput::DepthGuard guard(input);
+  if (parse_invisible_type(input, out)) return;
+  const TokenTree* tree = input.peek();
+  if (tree == nullptr) throw input.error("expected type");
+  if (tree->is_group(Delimiter::Parenthesis)) {
+    TokenTree group = input.next();
+    out.push(group);
+    ParseInput inner = input.nested(group);
+    if (parse_tuple_contents(inner)) parse_more_bounds(input, allow_plus, out);
+    return;
+  }
+  if (tree->is_group(Delimiter::Bracket)) {
+    TokenTree group = input.next();
+    out.push(group);
+    ParseInput inner = input.nested(group);
+    parse_type(inner);
+    if (inner.peek_punct(';')) {
+      inner.next();
+      parse_expr(inner);
+    }
+    if (!inner.is_empty()) throw inner.error("expected `;` or `]`");
+    return;
+  }
+  if (tree->is_punct('!') || tree->is_ident("_")) {
+    take(input, out);
+    return;
+  }
+  if (tree->is_punct('&')) {
+    take(input, out);
+    if (peek_lifetime(input)) parse_lifetime(input, out);
+    if (input.peek_ident("mut")) take(input, out);
+    parse_type_into(input, false, out);
+    return;
+  }
+  if (tree->is_punct('*')) {
+    take(input, out);
+    if (!input.peek_ident("const") && !input.peek_ident("mut")) {
+      throw input.error("expected `mut` or `const` keyword in raw pointer type");
+    }
+    take(input, out);
+    parse_type_into(input, false, out);
+    return;
+  }
+  if (tree->is_ident("impl") || tree->is_ident("dyn")) {
+    take(input, out);
+    if (allow_plus) {
+      parse_bounds(input, out);
+    } else {
+      parse_bound(input, out);
+    }
+    return;
+  }
+  if (tree->is_ident("for")) {
+    parse_bound_lifetimes(input, out);
+    if (input.peek_ident("fn") || input.peek_ident("unsafe") || input.peek_ident("extern")) {
+      parse_fn_pointer(input, out);
+      return;
+    }
+    out.append(parse_type_path(input).tokens);
+    parse_more_bounds(input, allow_plus, out);
+    return;
+  }
+  if (tree->is_ident("fn") || tree->is_ident("unsafe") || tree->is_ident("extern")) {
+    parse_fn_pointer(input, out);
+    return;
+  }
+  if (peek_lifetime(input)) {
+    if (!allow_plus) throw input.error("expected type");
+    parse_bounds(input, out);
+    return;
+  }
+  if (is_path_start(tree)) {
+    bool qself = tree->is_punct('<');
+    out.append(parse_path_style(input, false, true).tokens);
+    if (!qself && input.peek_punct('!') && !peek_punct_seq(input, "!=")) {
+      const TokenTree* group = input.peek(1);
+      if (group != nullptr && group->is_group() && group->delimiter() != Delimiter::None) {
+        take(input, out);
+        take(input, out);
+        return;
+      }
+    }
+    parse_more_bounds(input, allow_plus, out);
+    return;
+  }
+  throw input.error("expected type");
+}
+
+}  // namespace
+
+bool peek_bound_start(const ParseInput& input) {
+  const TokenTree* tree = input.peek();
+  if (tree == nullptr) return false;
+  if (peek_lifetime(input) || tree->is_group(Delimiter::Parenthesis)) return true;
+  if (tree->is_punct('?') || tree->is_punct('~') || tree->is_punct('!')) return true;
+  if (tree->is_ident("for") || tree->is_ident("use") || tree->is_ident("const") ||
+      tree->is_ident("async")) {
+    return true;
+  }
+  return is_path_start(tree) && !tree->is_punct('<');
+}
+
+void parse_bounds(ParseInput& input, TokenStream& out) {
+  parse_bound(input, out);
+  while (input.peek_punct('+')) {
+    take(input, out);
+    if (!peek_bound_start(input)) break;
+    parse_bound(input, out);
+  }
+}
+
+void parse_lifetime_bounds(ParseInput& input, TokenStream& out) {
+  parse_lifetime(input, out);
+  while (input.peek_punct('+')) {
+    take(input, out);
+    if (!peek_lifetime(input)) break;
+    parse_lifetime(input, out);
+  }
+}
+
+void parse_bound_lifetimes(ParseInput& input, TokenStream& out) {
+  take(input, out);  // `for`
+  expect_punct(input, '<', out, "expected `<`");
+  while (!input.peek_punct('>')) {
+    take_outer_attributes(input, out);
+    parse_lifetime(input, out);
+    if (input.peek_punct(':')) {
+      take(input, out);
+      parse_lifetime_bounds(input, out);
+    }
+    if (!input.peek_punct(',')) break;
+    take(input, out);
+  }
+  expect_punct(input, '>', out, "expected `,` or `>`");
+}
+
+Type parse_type(ParseInput& input) {
+  Type type;
+  parse_type_into(input, true, type.tokens);
+  return type;
+}
+
+Type parse_type_no_bounds(ParseInput& input) {
+  Type type;
+  parse_type_into(input, false, type.tokens);
+  return type;
+}
+
+}  // namespace zm::syn
