@@ -74,7 +74,7 @@ TEST(ParseKnobs, MainExample) {
 
 TEST(ParseKnobs, TestExample) {
   // async@1 fn@2 my_test@3 (@4/5 )@6 -@7 >@8 Result@9 <@10 (@11/12 )@13 ,@14
-  // Error@15 >@16 {@17/18 run@19 (@20/21 )@22 .@23 await@24 ?@25 ;@26 Ok@27
+  // Error@15 >@16 {@17/18 run@19 (@20/21 )@22 .@23 await@24 ?@25;@26 Ok@27
   // (@28/29 (@30/31 )@32 )@33 }@34
   FinalConfig config;
   config.start_paused = true;
@@ -84,7 +84,7 @@ TEST(ParseKnobs, TestExample) {
       generate("async fn my_test() -> Result<(), Error> { run().await?; Ok(()) }", true, config);
   EXPECT_EQ(to_debug_string(out),
             "# [ :: core :: prelude :: v1 :: test ] fn my_test ( ) -> Result < ( ) , Error > { "
-            "let body = async { run ( ) . await ? ; Ok ( ( ) ) } ; other_rt :: pin ! ( body ) ; "
+            "let body = async { run ( ) . await ?; Ok ( ( ) ) } ; other_rt :: pin ! ( body ) ; "
             "let body : :: core :: pin :: Pin < & mut dyn :: core :: future :: Future < Output = "
             "Result < ( ) , Error > >> = body ; # [ allow ( clippy :: expect_used , clippy :: "
             "diverging_sub_expression , clippy :: needless_return ) ] { return other_rt :: "
@@ -95,7 +95,7 @@ TEST(ParseKnobs, TestExample) {
   EXPECT_EQ(to_debug_string_with_spans(out),
             "#@0 [ :@0:@0 core@0 :@0:@0 prelude@0 :@0:@0 v1@0 :@0:@0 test@0 ]@0/0/0 fn@2 my_test@3 "
             "( )@4/5/6 -@7>@8 Result@9 <@10 ( )@11/12/13 ,@14 Error@15 >@16 { let@0 body@0 =@0 "
-            "async@0 { run@19 ( )@20/21/22 .@23 await@24 ?@25 ;@26 Ok@27 ( ( )@30/31/32 )@28/29/33 "
+            "async@0 { run@19 ( )@20/21/22 .@23 await@24 ?@25;@26 Ok@27 ( ( )@30/31/32 )@28/29/33 "
             "}@17/17/17 ;@0 other_rt@99 :@0:@0 pin@0 !@0 ( body@0 )@0/0/0 ;@0 let@0 body@0 :@0 "
             ":@0:@0 core@0 :@0:@0 pin@0 :@0:@0 Pin@0 <@0 &@0 mut@0 dyn@0 :@0:@0 core@0 :@0:@0 "
             "future@0 :@0:@0 Future@0 <@0 Output@0 =@0 Result@9 <@10 ( )@11/12/13 ,@14 Error@15 "
@@ -241,7 +241,7 @@ TEST(ParseKnobs, TestBodyTokens) {
   size_t semicolons = 0;
   for (size_t i = 0; i + 3 < body.size(); ++i) semicolons += body[i].is_punct(';') ? 1 : 0;
   EXPECT_EQ(semicolons, 3u);
-  EXPECT_EQ(to_debug_string(TokenStream({body[6], body[7], body[8]})), "zorva :: pin");
+  EXPECT_EQ(to_debug_string(TokenStream({body[6], body[7], body[8], body[9]})), "zorva :: pin");
   EXPECT_EQ(body[6].span(), Span{9});
 
   TokenStream main = generate("async fn f() { x }", false, FinalConfig{});

@@ -137,6 +137,10 @@ TEST(EntryDrivers, OrderOfChecks) {
        "async fn main() { }", "", 0, 0, "new_current_thread ( ) . enable_all"},
       {"test_rt", Driver::TestRt, "", "async fn f() { }", "", 0, 0,
        "new_current_thread ( ) . enable_all"},
+      {"count in any literal form", Driver::Main, "worker_threads = 0x10", "async fn main() { }",
+       "", 0, 0, "new_multi_thread ( ) . worker_threads ( 16usize ) . enable_all"},
+      {"count with a suffix", Driver::Main, "worker_threads = 16u8", "async fn main() { }", "", 0,
+       0, "new_multi_thread ( ) . worker_threads ( 16usize ) . enable_all"},
       {"options reach the chain", Driver::Test, "START_PAUSED = true, crate = \"rt\"",
        "async fn f() { x }", "", 0, 0,
        "rt :: runtime :: Builder :: new_current_thread ( ) . start_paused ( true ) . enable_all"},
@@ -149,7 +153,8 @@ TEST(EntryDrivers, OrderOfChecks) {
     EXPECT_NE(text.find(c.chain), std::string::npos) << text;
     EXPECT_EQ(count(text, "runtime :: Builder"), 1u) << text;
     bool for_test = c.driver == Driver::Test || c.driver == Driver::TestRt;
-    EXPECT_EQ(count(text, "# [ :: core :: prelude :: v1 :: test ] "), for_test ? 1u : 0u) << text;
+    EXPECT_EQ(count(text, "# [ :: core :: prelude :: v1 :: test ] fn "), for_test ? 1u : 0u)
+        << text;
     if (c.message[0] == '\0') {
       EXPECT_FALSE(out.has_error) << out.message;
       continue;
