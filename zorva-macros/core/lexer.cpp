@@ -38,10 +38,8 @@ bool is_punct_char(char c) {
     case ':':
     case '#':
     case '$':
-    case '?':
-      return true;
-    default:
-      return false;
+    case '?': return true;
+    default: return false;
   }
 }
 
@@ -65,27 +63,13 @@ std::string doc_literal(std::string_view text) {
     }
     ++i;
     switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\'':
-        out += "\\'";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\\': out += "\\\\"; break;
+      case '\'': out += "\\'"; break;
+      case '"': out += "\\\""; break;
+      case '\0': out += "\\0"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
           static const char kHex[] = "0123456789abcdef";

@@ -51,27 +51,13 @@ const char* read_escape(std::string_view s, size_t& i, Mode mode, bool in_string
   if (i >= s.size()) return "unterminated literal";
   const char c = s[i++];
   switch (c) {
-    case 'n':
-      cp = '\n';
-      return nullptr;
-    case 'r':
-      cp = '\r';
-      return nullptr;
-    case 't':
-      cp = '\t';
-      return nullptr;
-    case '\\':
-      cp = '\\';
-      return nullptr;
-    case '0':
-      cp = 0;
-      return nullptr;
-    case '\'':
-      cp = '\'';
-      return nullptr;
-    case '"':
-      cp = '"';
-      return nullptr;
+    case 'n': cp = '\n'; return nullptr;
+    case 'r': cp = '\r'; return nullptr;
+    case 't': cp = '\t'; return nullptr;
+    case '\\': cp = '\\'; return nullptr;
+    case '0': cp = 0; return nullptr;
+    case '\'': cp = '\''; return nullptr;
+    case '"': cp = '"'; return nullptr;
     case 'x': {
       if (s.size() - i < 2) return "numeric character escape is too short";
       const int hi = hex_value(s[i]);
@@ -115,8 +101,7 @@ const char* read_escape(std::string_view s, size_t& i, Mode mode, bool in_string
       ++i;
       continuation = true;
       return nullptr;
-    default:
-      break;
+    default: break;
   }
   return "unknown character escape";
 }
@@ -491,26 +476,13 @@ std::string string_literal_text(std::string_view value) {
   std::string text = "\"";
   for (char c : value) {
     switch (c) {
-      case '"':
-        text += "\\\"";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      case '\0':
-        text += "\\0";
-        break;
-      default:
-        text += c;
+      case '"': text += "\\\""; break;
+      case '\\': text += "\\\\"; break;
+      case '\n': text += "\\n"; break;
+      case '\r': text += "\\r"; break;
+      case '\t': text += "\\t"; break;
+      case '\0': text += "\\0"; break;
+      default: text += c;
     }
   }
   text += '"';
