@@ -302,6 +302,27 @@ TEST(ConfigurationTest, FailedSetterLeavesOptionUnset) {
   }
 }
 
+// A literal the parser keeps as written reaches the conversion as its text.
+TEST(ConfigurationTest, UnrecognizedLiteralReachesConversion) {
+  TokenStream tokens;
+  tokens.push(TokenTree::literal("(/*ERROR*/)", Span{3}));
+  syn::Lit lit;
+  CompileError error;
+  ASSERT_TRUE(syn::parse_tokens(tokens, syn::parse_lit, lit, error)) << error.message;
+  Configuration config = make(Macro::Main);
+  ASSERT_FALSE(config.set_flavor(lit, Span{8}, error));
+  EXPECT_EQ(error.message,
+            "No such runtime flavor `(/*ERROR*/)`. The runtime flavors are `current_thread` and "
+            "`multi_thread`.");
+  EXPECT_EQ(error.first, Span{8});
+  EXPECT_EQ(error.last, Span{8});
+  ASSERT_FALSE(config.set_unhandled_panic(lit, Span{9}, error));
+  EXPECT_EQ(error.message,
+            "No such unhandled panic behavior `(/*ERROR*/)`. The unhandled panic behaviors are "
+            "`ignore` and `shutdown_runtime`.");
+  EXPECT_EQ(error.first, Span{9});
+}
+
 // build only reads: it can run twice, and the result owns its path.
 TEST(ConfigurationTest, BuildLeavesConfigurationAsItWas) {
   Configuration config = make(Macro::Main);
