@@ -16,6 +16,24 @@ CompileError refusal(Span span, std::string_view field_name, std::string_view re
   return CompileError::at(span, std::move(message));
 }
 
+// Whether a type path carries parenthesized arguments (`Fn(A) -> B`), which
+// no crate path has; those inside angle brackets belong to a type argument.
+bool has_parenthesized_arguments(const TokenStream& tokens) {
+  int depth = 0;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& tree = tokens[i];
+    bool arrow = i > 0 && tokens[i - 1].is_punct('-') && tokens[i - 1].spacing() == Spacing::Joint;
+    if (tree.is_punct('<')) {
+      ++depth;
+    } else if (tree.is_punct('>') && !arrow) {
+      --depth;
+    } else if (depth == 0 && tree.is_group(Delimiter::Parenthesis)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool runtime_flavor_from_str(std::string_view text, RuntimeFlavor& out, std::string& message) {
@@ -94,7 +112,7 @@ bool parse_path(syn::Lit lit, Span span, std::string_view field_name, syn::Path&
   syn::Path path;
   if (lex(value, span, tokens, ignored) &&
       syn::parse_tokens(tokens, syn::parse_type_path, path, ignored) &&
-      literal_suffix(lit.text).empty()) {
+      !has_parenthesized_arguments(path.tokens) && literal_suffix(lit.text).empty()) {
     out = std::move(path);
     return true;
   }
