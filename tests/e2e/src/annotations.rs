@@ -32,7 +32,11 @@ pub struct Diagnostic {
 
 impl fmt::Display for Diagnostic {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        write!(f, "{}:{}:{}: {}: {}", self.file, self.line, self.column, self.level, self.message)?;
+        write!(
+            f,
+            "{}:{}:{}: {}: {}",
+            self.file, self.line, self.column, self.level, self.message
+        )?;
         for child in self.children.iter().flatten() {
             write!(f, "\n    = {}: {}", child.level, child.message)?;
         }
@@ -59,7 +63,10 @@ pub fn parse(file: &str, source: &str) -> Result<Vec<Diagnostic>, String> {
             rest = after;
         } else {
             while let Some(after) = rest.strip_prefix('^') {
-                target = target.checked_sub(1).filter(|&t| t > 0).ok_or_else(|| fail("`^` above line 1"))?;
+                target = target
+                    .checked_sub(1)
+                    .filter(|&t| t > 0)
+                    .ok_or_else(|| fail("`^` above line 1"))?;
                 rest = after;
             }
         }
@@ -71,7 +78,9 @@ pub fn parse(file: &str, source: &str) -> Result<Vec<Diagnostic>, String> {
                 if attach {
                     return Err(fail("`|` goes with HELP or NOTE"));
                 }
-                let (column, message) = text.split_once(':').ok_or_else(|| fail("expected `COLUMN: message`"))?;
+                let (column, message) = text
+                    .split_once(':')
+                    .ok_or_else(|| fail("expected `COLUMN: message`"))?;
                 let column = column.trim().parse().map_err(|_| fail("bad column"))?;
                 expected.push(Diagnostic {
                     file: file.to_string(),
@@ -83,11 +92,13 @@ pub fn parse(file: &str, source: &str) -> Result<Vec<Diagnostic>, String> {
                 });
             }
             "HELP" | "NOTE" => {
-                let parent = expected.last_mut().ok_or_else(|| fail("a child before any ERROR or WARNING"))?;
-                parent
-                    .children
-                    .get_or_insert_with(Vec::new)
-                    .push(Child { level: level.to_lowercase(), message: text.to_string() });
+                let parent = expected
+                    .last_mut()
+                    .ok_or_else(|| fail("a child before any ERROR or WARNING"))?;
+                parent.children.get_or_insert_with(Vec::new).push(Child {
+                    level: level.to_lowercase(),
+                    message: text.to_string(),
+                });
             }
             _ => return Err(fail("expected ERROR, WARNING, HELP or NOTE")),
         }
@@ -107,12 +118,21 @@ mod tests {
                       //~| NOTE second: child\n";
         let got = parse("f.rs", source).unwrap();
         assert_eq!(got.len(), 2);
-        assert_eq!((got[0].line, got[0].column, got[0].message.as_str()), (1, 3, "first: with colon"));
+        assert_eq!(
+            (got[0].line, got[0].column, got[0].message.as_str()),
+            (1, 3, "first: with colon")
+        );
         assert_eq!(got[0].children, None);
         assert_eq!((got[1].line, got[1].level.as_str()), (1, "warning"));
         let children = got[1].children.as_ref().unwrap();
         assert_eq!(children.len(), 2);
-        assert_eq!(children[0], Child { level: "help".into(), message: "message: hi".into() });
+        assert_eq!(
+            children[0],
+            Child {
+                level: "help".into(),
+                message: "message: hi".into()
+            }
+        );
         assert!(parse("f.rs", "//~^ ERROR 1: x").is_err());
         assert!(parse("f.rs", "x //~ ERROR x: y").is_err());
         assert!(parse("f.rs", "x //~ HELP y").is_err());

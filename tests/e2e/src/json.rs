@@ -63,7 +63,10 @@ impl Value {
 ///
 /// A description of the first syntax error.
 pub fn parse(text: &str) -> Result<Value, String> {
-    let mut parser = Parser { bytes: text.as_bytes(), pos: 0 };
+    let mut parser = Parser {
+        bytes: text.as_bytes(),
+        pos: 0,
+    };
     let value = parser.value()?;
     parser.skip_ws();
     if parser.pos != parser.bytes.len() {
@@ -175,11 +178,16 @@ impl Parser<'_> {
             self.pos += 1;
         }
         let text = std::str::from_utf8(&self.bytes[start..self.pos]).expect("ASCII");
-        text.parse().map(Value::Number).map_err(|e| format!("bad number {text}: {e}"))
+        text.parse()
+            .map(Value::Number)
+            .map_err(|e| format!("bad number {text}: {e}"))
     }
 
     fn hex4(&mut self) -> Result<u32, String> {
-        let digits = self.bytes.get(self.pos..self.pos + 4).ok_or("short \\u escape")?;
+        let digits = self
+            .bytes
+            .get(self.pos..self.pos + 4)
+            .ok_or("short \\u escape")?;
         let text = std::str::from_utf8(digits).map_err(|e| e.to_string())?;
         self.pos += 4;
         u32::from_str_radix(text, 16).map_err(|e| format!("bad \\u escape: {e}"))
@@ -207,10 +215,14 @@ impl Parser<'_> {
                         b't' => '\t',
                         b'u' => {
                             let mut code = self.hex4()?;
-                            if (0xD800..0xDC00).contains(&code) && self.bytes[self.pos..].starts_with(b"\\u") {
+                            if (0xD800..0xDC00).contains(&code)
+                                && self.bytes[self.pos..].starts_with(b"\\u")
+                            {
                                 self.pos += 2;
                                 let low = self.hex4()?;
-                                code = 0x10000 + ((code - 0xD800) << 10) + (low.wrapping_sub(0xDC00) & 0x3FF);
+                                code = 0x10000
+                                    + ((code - 0xD800) << 10)
+                                    + (low.wrapping_sub(0xDC00) & 0x3FF);
                             }
                             char::from_u32(code).unwrap_or('\u{FFFD}')
                         }
@@ -232,8 +244,10 @@ mod tests {
 
     #[test]
     fn reads_nested_values_and_escapes() {
-        let v = parse(r#"{"a": [1, 2.5, -3], "b": "x\"\u00e9\ud83d\ude00\n", "c": {"d": null, "e": true}}"#)
-            .unwrap();
+        let v = parse(
+            r#"{"a": [1, 2.5, -3], "b": "x\"\u00e9\ud83d\ude00\n", "c": {"d": null, "e": true}}"#,
+        )
+        .unwrap();
         assert_eq!(v.get("a").items().len(), 3);
         assert_eq!(v.get("a").items()[0].as_u64(), Some(1));
         assert_eq!(v.get("b").as_str(), Some("x\"é😀\n"));

@@ -5,7 +5,10 @@ use zorva::future::{on_thread, pending, ready, yield_now};
 use zorva::runtime::Builder;
 
 fn run<F: Future>(future: F) -> F::Output {
-    Builder::new_current_thread().build().unwrap().block_on(future)
+    Builder::new_current_thread()
+        .build()
+        .unwrap()
+        .block_on(future)
 }
 
 #[test]
@@ -62,4 +65,62 @@ fn no_else_panics_when_every_branch_is_disabled() {
             Some(()) = ready(None::<()>) => {},
         }
     });
+}
+
+struct S {
+    f: String,
+    g: u32,
+}
+
+enum E {
+    A(u32),
+    B(u32),
+    C,
+}
+
+#[test]
+fn branch_patterns_with_binding_modes_match_and_bind() {
+    let got = run(async {
+        let first = zorva::select! {
+            Some(ref mut x) = ready(Some(String::from("a"))) => {
+                x.push('b');
+                x.clone()
+            },
+            () = pending::<()>() => String::new(),
+        };
+        let second = zorva::select! {
+            (ref a, mut b) = ready((String::from("c"), 1u32)) => {
+                b += 1;
+                format!("{a}{b}")
+            },
+        };
+        let third = zorva::select! {
+            S { ref f, .. } = ready(S { f: String::from("d"), g: 9 }) => f.clone(),
+        };
+        let fourth = zorva::select! {
+            Some(E::A(n) | E::B(n)) = ready(Some(E::B(4))) => n,
+        };
+        let fifth = zorva::select! {
+            E::A(n) = ready(E::A(6)) => n,
+        };
+        (first, second, third, fourth + fifth)
+    });
+    assert_eq!(got, ("ab".to_string(), "c2".to_string(), "d".to_string(), 10));
+}
+
+#[test]
+fn branch_whose_pattern_does_not_match_is_skipped() {
+    let got = run(async {
+        zorva::select! {
+            Some(E::A(ref mut n) | E::B(ref mut n)) = ready(Some(E::C)) => {
+                *n += 1;
+                *n
+            },
+            S { mut g, .. } = on_thread(|| S { f: String::new(), g: 2 }) => {
+                g *= 10;
+                g
+            },
+        }
+    });
+    assert_eq!(got, 20);
 }

@@ -11,5 +11,8 @@ async fn main() {
         () = pending::<()>() => 0,
     };
     println!("Hello from zorva: the answer is {answer}");
-    println!("builder calls: {}", zorva::runtime::take_record().join(", "));
+    println!(
+        "builder calls: {}",
+        zorva::runtime::take_record().join(", ")
+    );
 }

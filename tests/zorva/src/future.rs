@@ -47,7 +47,10 @@ where
     T: Send + 'static,
     F: FnOnce() -> T + Send + 'static,
 {
-    let shared = Arc::new(Mutex::new(Shared { value: None, waker: None }));
+    let shared = Arc::new(Mutex::new(Shared {
+        value: None,
+        waker: None,
+    }));
     let theirs = Arc::clone(&shared);
     thread::spawn(move || {
         let value = f();

@@ -47,14 +47,18 @@ impl Builder {
     #[must_use]
     pub fn new_current_thread() -> Builder {
         record("new_current_thread".to_string());
-        Builder { flavor: RuntimeFlavor::CurrentThread }
+        Builder {
+            flavor: RuntimeFlavor::CurrentThread,
+        }
     }
 
     #[cfg(feature = "rt-multi-thread")]
     #[must_use]
     pub fn new_multi_thread() -> Builder {
         record("new_multi_thread".to_string());
-        Builder { flavor: RuntimeFlavor::MultiThread }
+        Builder {
+            flavor: RuntimeFlavor::MultiThread,
+        }
     }
 
     #[cfg(feature = "rt-multi-thread")]
@@ -86,7 +90,9 @@ impl Builder {
     /// Never fails; the signature is the runtime's.
     pub fn build(&mut self) -> io::Result<Runtime> {
         record("build".to_string());
-        Ok(Runtime { flavor: self.flavor })
+        Ok(Runtime {
+            flavor: self.flavor,
+        })
     }
 }
 

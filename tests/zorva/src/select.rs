@@ -35,7 +35,7 @@ macro_rules! select {
         $( let mut $v = ::core::pin::pin!($f); )*
         let mut __disabled: __zorva_select_util::Mask = 0;
         #[allow(unused_assignments, unused_variables, unused_mut, unreachable_patterns)]
-        let __output = ::core::future::poll_fn(|__cx| {
+        let mut __output = ::core::future::poll_fn(|__cx| {
             let mut __bit: __zorva_select_util::Mask = 1;
             let mut __pending = false;
             $(
