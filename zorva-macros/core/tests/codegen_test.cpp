@@ -109,6 +109,23 @@ TEST(ParseKnobs, TestExample) {
             ")@28/28/28 .@28 block_on@28 ( body@0 )@28/28/28 ;@28 }@28/28/28 }@17/17/17");
 }
 
+// `expected` with `F` after `@` or `/` replaced by `first`, `L` by `last`.
+std::string with_spans(const std::string& expected, uint32_t first, uint32_t last) {
+  std::string out;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    char c = expected[i];
+    bool mark = i > 0 && (expected[i - 1] == '@' || expected[i - 1] == '/');
+    if (mark && c == 'F') {
+      out += std::to_string(first);
+    } else if (mark && c == 'L') {
+      out += std::to_string(last);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct TailCase {
   const char* body;
   uint32_t first;
@@ -138,16 +155,11 @@ TEST(ParseKnobs, TailSpans) {
     EXPECT_EQ(body[body.size() - 2].span(), Span{c.last});
     EXPECT_EQ(block.span(), Span{c.last});
     EXPECT_EQ(block.span_open(), Span{c.last});
-    std::string s = std::to_string(c.first);
-    std::string l = std::to_string(c.last);
-    EXPECT_EQ(to_debug_string_with_spans(block.stream()),
-              "return@" + l + " zorva@" + s + " :@" + s + ":@" + s + " runtime@" + s + " :@" + s +
-                  ":@" + s + " Builder@" + s + " :@" + s + ":@" + s + " new_current_thread@" + s +
-                  " ( )@" + s + "/" + s + "/" + s + " .@" + l + " enable_all@" + l + " ( )@" + l +
-                  "/" + l + "/" + l + " .@" + l + " build@" + l + " ( )@" + l + "/" + l + "/" + l +
-                  " .@" + l + " expect@" + l + " ( \"Failed building the Runtime\"@" + l + " )@" +
-                  l + "/" + l + "/" + l + " .@" + l + " block_on@" + l + " ( body@0 )@" + l + "/" +
-                  l + "/" + l + " ;@" + l);
+    std::string expected =
+        "return@L zorva@F :@F:@F runtime@F :@F:@F Builder@F :@F:@F new_current_thread@F "
+        "( )@F/F/F .@L enable_all@L ( )@L/L/L .@L build@L ( )@L/L/L .@L expect@L ( \"Failed "
+        "building the Runtime\"@L )@L/L/L .@L block_on@L ( body@0 )@L/L/L ;@L";
+    EXPECT_EQ(to_debug_string_with_spans(block.stream()), with_spans(expected, c.first, c.last));
   }
 }
 
