@@ -58,41 +58,43 @@ bool peek_plain_ident(const ParseInput& input) {
   return tree != nullptr && tree->is_ident() && tree->text() != "_" && !is_keyword(tree->text());
 }
 
+// Moves `ahead` past the `< … >` at its position, counting angle brackets
+// (a `>` of `->` does not close); false when they do not close.
+bool skip_angle_brackets(ParseInput& ahead) {
+  size_t depth = 0;
+  bool after_minus = false;
+  while (!ahead.is_empty()) {
+    TokenTree tree = ahead.next();
+    if (tree.is_punct('<')) {
+      ++depth;
+    } else if (tree.is_punct('>') && !after_minus && --depth == 0) {
+      return true;
+    }
+    after_minus = tree.is_punct('-') && tree.spacing() == Spacing::Joint;
+  }
+  return false;
+}
+
 // `Item = T`, `Item<'a> = T` or `Item: Bound`, when one is next.
 bool parse_binding(ParseInput& input, TokenStream& out) {
   ParseInput ahead = input.fork();
-  TokenStream head;
-  take(ahead, head);
-  if (ahead.peek_punct('<')) {
-    try {
-      parse_generic_arguments(ahead, head);
-    } catch (const CompileError&) {
-      return false;
-    }
-  }
-  if (ahead.peek_punct('=')) {
-    input.advance_to(ahead);
-    out.append(head);
-    take(input, out);
-    if (peek_group(input, Delimiter::Brace) || peek_const_value(input)) {
-      if (peek_group(input, Delimiter::Brace)) {
-        take(input, out);
-      } else {
-        take_const_value(input, out);
-      }
-    } else {
-      out.append(parse_type(input).tokens);
-    }
-    return true;
-  }
-  if (ahead.peek_punct(':') && !ahead.peek_path_sep()) {
-    input.advance_to(ahead);
-    out.append(head);
-    take(input, out);
+  ahead.next();
+  if (ahead.peek_punct('<') && !skip_angle_brackets(ahead)) return false;
+  bool binding = ahead.peek_punct('=');
+  if (!binding && !(ahead.peek_punct(':') && !ahead.peek_path_sep())) return false;
+  out.push(input.next());
+  if (input.peek_punct('<')) parse_generic_arguments(input, out);
+  take(input, out);
+  if (!binding) {
     parse_bounds(input, out);
-    return true;
+  } else if (peek_group(input, Delimiter::Brace)) {
+    take(input, out);
+  } else if (peek_const_value(input)) {
+    take_const_value(input, out);
+  } else {
+    out.append(parse_type(input).tokens);
   }
-  return false;
+  return true;
 }
 
 void parse_generic_argument(ParseInput& input, TokenStream& out) {

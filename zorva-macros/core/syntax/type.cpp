@@ -126,17 +126,18 @@ bool parse_tuple_contents(ParseInput& inner) {
   return count == 1 && !comma;
 }
 
-// An invisible group that holds exactly one type is that type, kept whole.
+// An invisible group at the read position is one type, kept whole; its
+// contents must be exactly that type. An empty one is read through.
 bool parse_invisible_type(ParseInput& input, TokenStream& out) {
   const TokenTree* tree = input.peek_tree();
-  if (tree == nullptr || !tree->is_group(Delimiter::None) || tree->stream().empty()) return false;
-  ParseInput inner = input.nested(*tree);
-  try {
-    parse_type(inner);
-  } catch (const CompileError&) {
-    return false;
+  while (tree != nullptr && tree->is_group(Delimiter::None) && tree->stream().empty()) {
+    input.next_tree();
+    tree = input.peek_tree();
   }
-  if (!inner.is_empty()) return false;
+  if (tree == nullptr || !tree->is_group(Delimiter::None)) return false;
+  ParseInput inner = input.nested(*tree);
+  parse_type(inner);
+  if (!inner.is_empty()) throw inner.error("unexpected token");
   out.push(input.next_tree());
   return true;
 }

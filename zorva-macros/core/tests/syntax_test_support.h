@@ -1,0 +1,25 @@
+// Shared checks of the syntax parser tests: a parser as a function from a
+// ParseInput to the tokens it printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "syntax/parse_input.h"
+#include "tokens.h"
+
+namespace zm::syn {
+
+using PrintParser = TokenStream (*)(ParseInput&);
+
+// Lexes `source`, runs `parser` over all of it and compares the printed tokens
+// with the source tokens, spans included.
+::testing::AssertionResult RoundTrips(PrintParser parser, const char* source);
+
+// Lexes `source`, runs `parser` over all of it ("unexpected token" for a
+// token left over) and expects an error with `message` at span `first`.
+::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
+                                     uint32_t first);
+
+}  // namespace zm::syn
