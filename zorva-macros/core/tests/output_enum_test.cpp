@@ -71,7 +71,8 @@ TEST(OutputEnum, ChoosesTheSmallestMaskType) {
   };
   for (const auto& [n, mask] : cases) {
     std::string out = expand(branches(n));
-    EXPECT_EQ(out.substr(out.size() - 4 - std::string(mask).size()), std::string(mask) + " ;") << n;
+    std::string tail = std::string("type Mask = ") + mask + " ;";
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << n;
   }
   std::string out = expand(branches(64));
   EXPECT_NE(out.find("_62 , _63 >"), std::string::npos);
