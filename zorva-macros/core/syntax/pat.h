@@ -29,6 +29,7 @@ enum class PatKind : uint8_t {
 };
 
 struct FieldPat {
+  TokenStream attrs;               // outer attributes, as read
   TokenTree member;                // field name or index
   std::optional<TokenTree> colon;  // absent for shorthand `ref mut f`
   std::vector<struct Pat> pat;     // exactly one
@@ -55,7 +56,7 @@ struct Pat {
   // printed anew around the elements with its delimiter and spans.
   std::optional<TokenTree> group;
   std::vector<FieldPat> fields;  // Struct
-  TokenStream rest;              // Struct: `..` when written
+  TokenStream rest;              // Struct: `..` with its attributes, when written
 };
 
 // One pattern without top-level alternatives.

@@ -1,0 +1,82 @@
+// Pieces of the expression parser shared by its source files.
+#pragma once
+
+#include "syntax.h"
+
+namespace zm::syn::expr {
+
+// Where an expression stands.
+struct Ctx {
+  bool no_struct = false;  // no struct literal at the top (`if`, `while`, `match` heads)
+  bool allow_let = false;  // `let` allowed (conditions and their `&&` chains)
+  bool stmt = false;       // statement position: a block-like expression ends there
+};
+
+// Binding strength of binary operators, loosest first.
+enum Prec : int {
+  kAssign = 1,
+  kRange,
+  kOr,
+  kAnd,
+  kCompare,
+  kBitOr,
+  kBitXor,
+  kBitAnd,
+  kShift,
+  kSum,
+  kProduct,
+  kCast,
+};
+
+// Every parser appends the tokens it consumes to `out`, or only checks them
+// when `out` is null (inside a group that is kept whole).
+inline void push(TokenStream* out, TokenTree tree) {
+  if (out != nullptr) out->push(std::move(tree));
+}
+inline void take(ParseInput& input, TokenStream* out, size_t n = 1) {
+  for (size_t i = 0; i < n; ++i) push(out, input.next());
+}
+inline void append(TokenStream* out, TokenStream&& tokens) {
+  if (out != nullptr) out->append(std::move(tokens));
+}
+
+bool is_joint(const TokenTree* tree);
+// A single `:`, `=`, `.`, not the start of `::`, `==` / `=>`, `..`.
+bool peek_lone_colon(const ParseInput& input);
+bool peek_lone_eq(const ParseInput& input);
+bool peek_lone_dot(const ParseInput& input);
+// `=>`, `->`, `..` / `..=` (not `...`).
+bool peek_fat_arrow(const ParseInput& input);
+bool peek_thin_arrow(const ParseInput& input);
+bool peek_range_op(const ParseInput& input, size_t& len);
+
+// Whether the next token can begin an expression.
+bool can_begin_expr(const ParseInput& input);
+
+// An expression whose binary operators bind at least as tightly as
+// `min_prec`. True when it is a block-like expression complete in statement
+// position (nothing else of it follows).
+bool parse_assoc(ParseInput& input, TokenStream* out, Ctx ctx, int min_prec);
+// A whole expression, assignment included.
+inline bool parse_full(ParseInput& input, TokenStream* out, Ctx ctx) {
+  return parse_assoc(input, out, ctx, kAssign);
+}
+// A primary expression; true when it is block-like.
+bool parse_atom(ParseInput& input, TokenStream* out, Ctx ctx);
+
+// Outer attributes before an expression, statement, field or arm.
+void parse_attrs(ParseInput& input, TokenStream* out);
+// Comma-separated expressions filling a group's input, a trailing comma allowed.
+void parse_comma_list(ParseInput& input);
+// A brace group as a block: the group whole, its statements checked.
+void parse_block(ParseInput& input, TokenStream* out);
+// The statements of a block.
+void parse_block_contents(ParseInput& input);
+// The arms inside a `match` body.
+void parse_match_arms(ParseInput& input);
+// `let pat = scrutinee` in a condition.
+void parse_let_expr(ParseInput& input, TokenStream* out, Ctx ctx);
+// A pattern, printed into `out`.
+void parse_pat_into(ParseInput& input, TokenStream* out, bool multi);
+
+}  // namespace zm::syn::expr
