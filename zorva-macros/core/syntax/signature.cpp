@@ -72,9 +72,9 @@ void parse_inputs(ParseInput& input, Signature& sig) {
   sig.inputs = input.next();
   ParseInput inner = input.nested(sig.inputs);
   while (!inner.is_empty()) {
-    bool more = parse_param(inner, sig);
+    if (!parse_param(inner, sig)) break;
     ++sig.input_count;
-    if (!more || inner.is_empty()) break;
+    if (inner.is_empty()) break;
     if (!inner.peek_punct(',')) throw inner.error("expected `,`");
     inner.next();
   }
