@@ -85,7 +85,7 @@ Meta parse_meta(ParseInput& input) {
     meta.kind = MetaKind::List;
     meta.group = input.next();
     meta.tokens.push(*meta.group);
-  } else if (next != nullptr && next->is_punct('=')) {
+  } else if (next != nullptr && next->is_punct('=') && !peek_punct_seq(input, "==")) {
     meta.kind = MetaKind::NameValue;
     take(input, meta.tokens);
     meta.value = parse_meta_value(input);
