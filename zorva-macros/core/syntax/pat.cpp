@@ -88,12 +88,12 @@ void parse_group_elems(ParseInput& input, Pat& pat) {
 }
 
 // `ref mut x @ p`.
-void parse_binding(ParseInput& input, Pat& pat) {
+void parse_binding(ParseInput& input, Pat& pat, bool allow_at) {
   pat.kind = PatKind::Ident;
   if (input.peek_ident("ref")) pat.by_ref = input.next();
   if (input.peek_ident("mut")) pat.mutability = input.next();
   pat.ident = parse_ident(input);
-  if (input.peek_punct('@')) {
+  if (allow_at && input.peek_punct('@')) {
     pat.at = input.next();
     pat.elems.push_back(parse_pat_single(input));
   }
@@ -117,8 +117,7 @@ void parse_field(ParseInput& input, FieldPat& field) {
     field.member = parse_ident(input);
     pat.tokens.push(field.member);
   } else if (input.peek_ident("ref") || input.peek_ident("mut")) {
-    parse_binding(input, pat);
-    if (pat.at) throw input.error("expected `,`");
+    parse_binding(input, pat, false);
     field.member = *pat.ident;
   } else {
     field.member = parse_ident(input);
@@ -227,7 +226,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     take_tokens(input, pat.tokens);
     print_pat(parse_pat(input, false), pat.tokens);
   } else if (tree->is_ident("ref") || tree->is_ident("mut")) {
-    parse_binding(input, pat);
+    parse_binding(input, pat, true);
   } else if (tree->is_ident() && !is_keyword(tree->text())) {
     const TokenTree* next = input.peek(1);
     bool path = input.peek_punct(':', 1) && is_joint(next) && input.peek_punct(':', 2);
@@ -241,7 +240,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     if (path) {
       parse_path_pat(input, pat, allow_range);
     } else {
-      parse_binding(input, pat);
+      parse_binding(input, pat, true);
     }
   } else if (peek_path_start(input)) {
     parse_path_pat(input, pat, allow_range);
