@@ -7,6 +7,7 @@
 
 #include "lexer.h"
 #include "literal.h"
+#include "syntax/pat.h"
 #include "syntax/syntax.h"
 
 namespace {
@@ -75,14 +76,29 @@ bool make_invisible(const TokenStream& in, TokenStream& out) {
 
 void parse_all(const TokenStream& tokens) {
   run(tokens, zm::syn::parse_type);
+  run(tokens, zm::syn::parse_type_no_bounds);
   run(tokens, zm::syn::parse_expr);
+  run(tokens, zm::syn::parse_expr_no_struct);
   run(tokens, zm::syn::parse_outer_attributes);
+  run(tokens, zm::syn::parse_inner_attributes);
   run(tokens, zm::syn::parse_visibility);
   run(tokens, zm::syn::parse_type_path);
+  run(tokens, zm::syn::parse_expr_path);
+  run(tokens, zm::syn::parse_generics);
+  run(tokens, zm::syn::parse_lit);
   zm::syn::Signature sig;
   if (run(tokens, zm::syn::parse_signature, sig)) {
     TokenStream printed;
     zm::syn::print_signature(sig, printed);
+  }
+  zm::syn::Pat pat;
+  if (run(tokens, zm::syn::parse_pat_single, pat)) {
+    TokenStream printed;
+    zm::syn::print_pat(pat, printed);
+  }
+  if (run(tokens, zm::syn::parse_pat_multi, pat)) {
+    TokenStream printed;
+    zm::syn::print_pat(pat, printed);
   }
 }
 
