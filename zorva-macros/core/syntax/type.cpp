@@ -8,12 +8,15 @@ namespace {
 
 void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out);
 
-bool is_path_start(const TokenTree* tree) {
+// A path can begin here: `::`, a segment, or `<` of a qualified path.
+bool peek_path_start(const ParseInput& input) {
+  if (input.peek_path_sep()) return true;
+  const TokenTree* tree = input.peek();
   if (tree == nullptr) return false;
-  if (tree->is_punct(':') || tree->is_punct('<')) return true;
+  if (tree->is_punct('<')) return true;
   if (!tree->is_ident()) return false;
   const std::string& text = tree->text();
-  return text == "crate" || text == "self" || text == "super" || text == "Self" ||
+  return text == "crate" || text == "self" || text == "super" || text == "Self" || text == "try" ||
          (text != "_" && !is_keyword(text));
 }
 
@@ -55,8 +58,7 @@ void parse_bound(ParseInput& input, TokenStream& out) {
   if (input.peek_ident("async")) take(input, out);
   if (input.peek_punct('?') || input.peek_punct('!')) take(input, out);
   if (input.peek_ident("for")) parse_bound_lifetimes(input, out);
-  if (!is_path_start(input.peek()) || input.peek_punct('<'))
-    throw input.error("expected trait bound");
+  if (!peek_path_start(input) || input.peek_punct('<')) throw input.error("expected trait bound");
   out.append(parse_type_path(input).tokens);
 }
 
@@ -214,7 +216,7 @@ void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out) {
     parse_bounds(input, out);
     return;
   }
-  if (is_path_start(tree)) {
+  if (peek_path_start(input)) {
     bool qself = tree->is_punct('<');
     out.append(parse_path_style(input, false, true).tokens);
     if (!qself && input.peek_punct('!') && !peek_punct_seq(input, "!=")) {
@@ -242,7 +244,7 @@ bool peek_bound_start(const ParseInput& input) {
       tree->is_ident("async")) {
     return true;
   }
-  return is_path_start(tree) && !tree->is_punct('<');
+  return peek_path_start(input) && !tree->is_punct('<');
 }
 
 void parse_bounds(ParseInput& input, TokenStream& out) {

@@ -101,6 +101,7 @@ TEST(SyntaxTypeTest, RefusalsWithTheirSpans) {
       {"[u8 4]", "expected `;` or `]`", 4},
       {"(u8 u16)", "expected `,`", 4},
       {"match", "expected type", 1},
+      {": u8", "expected type", 1},
       {"a::", "unexpected end of input, expected path segment after `::`", 0},
       {"a::fn", "expected identifier, found keyword `fn`", 4},
       {"a::1", "expected path segment after `::`", 4},
@@ -132,6 +133,7 @@ TEST(SyntaxTypeTest, Bounds) {
       "~const Tr + const Tr2",
       "async Fn() -> u8",
       "Iterator<Item = (u8, u16)> + use<'a>",
+      "::std::fmt::Debug + crate::Tr",
   };
   for (const char* source : cases) EXPECT_TRUE(RoundTrips(bounds_tokens, source));
   EXPECT_TRUE(FailsWith(bounds_tokens, "1", "expected trait bound", 1));
