@@ -121,7 +121,13 @@ void parse_dot(ParseInput& input, TokenStream* out) {
   }
   bool await = tree->is_ident("await");
   take(input, out);
-  if (await) return;
+  if (await) {
+    const TokenTree* next = input.peek();
+    if (next != nullptr && next->is_group(Delimiter::Parenthesis)) {
+      throw input.error("`await` is not a method call");
+    }
+    return;
+  }
   bool turbofish = false;
   if (input.peek_path_sep()) {
     take(input, out, 2);

@@ -369,6 +369,7 @@ TEST(ExprTest, RefusalsCarryTheirMessageAndSpan) {
       {"&..", "expected an expression", 2},
       {"...", "expected an expression", 1},
       {"a.0u8", "expected identifier after `.`", 3},
+      {"x.await()", "`await` is not a method call", 5},
   };
   for (const Case& c : cases) EXPECT_TRUE(FailsWith(expr_tokens, c.source, c.message, c.span));
 }
