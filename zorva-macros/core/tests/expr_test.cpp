@@ -374,6 +374,50 @@ TEST(ExprTest, RefusalsCarryTheirMessageAndSpan) {
   for (const Case& c : cases) EXPECT_TRUE(FailsWith(expr_tokens, c.source, c.message, c.span));
 }
 
+TEST(LitTest, LiteralsBooleansAndNegativeNumbers) {
+  struct Case {
+    const char* source;
+    const char* text;
+    LitKind kind;
+  };
+  const Case cases[] = {
+      {"1", "1", LitKind::Int},
+      {"-4", "-4", LitKind::Int},
+      {"- 4u8", "-4u8", LitKind::Int},
+      {"-1.5", "-1.5", LitKind::Float},
+      {"\"a\"", "\"a\"", LitKind::Str},
+      {"'a'", "'a'", LitKind::Char},
+      {"b\"x\"", "b\"x\"", LitKind::ByteStr},
+      {"true", "true", LitKind::Bool},
+      {"false", "false", LitKind::Bool},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = lex_for_test(c.source);
+    Lit lit;
+    CompileError error;
+    ASSERT_TRUE(parse_tokens(tokens, parse_lit, lit, error)) << c.source << ": " << error.message;
+    EXPECT_EQ(lit.text, c.text);
+    EXPECT_EQ(lit.kind, c.kind) << c.source;
+    EXPECT_EQ(lit.span, Span{1}) << c.source;
+    EXPECT_EQ(to_debug_string_with_spans(lit.tokens), to_debug_string_with_spans(tokens));
+  }
+  for (const char* source : {"-x", "-\"a\"", "--1", "x", "(1)"}) {
+    TokenStream tokens = lex_for_test(source);
+    ParseInput input(tokens, Span::call_site());
+    EXPECT_FALSE(peek_lit(input)) << source;
+  }
+  // A literal token the compiler made negative is not negated again.
+  TokenStream made;
+  made.push(TokenTree::punct('-', Spacing::Alone, Span{1}));
+  made.push(TokenTree::literal("-1", Span{2}));
+  ParseInput input(made, Span::call_site());
+  EXPECT_FALSE(peek_lit(input));
+  EXPECT_TRUE(
+      FailsWith([](ParseInput& in) { return parse_lit(in).tokens; }, "x", "expected literal", 1));
+  EXPECT_TRUE(FailsWith([](ParseInput& in) { return parse_lit(in).tokens; }, "",
+                        "unexpected end of input, expected literal", 0));
+}
+
 TokenTree invisible(TokenStream stream) {
   return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
 }
