@@ -20,6 +20,16 @@ bool peek_path_start(const ParseInput& input) {
          (text != "_" && !is_keyword(text));
 }
 
+TokenTree parse_ident_or_segment(ParseInput& input) {
+  const TokenTree* tree = input.peek();
+  if (tree != nullptr && tree->is_ident() &&
+      (tree->text() == "self" || tree->text() == "super" || tree->text() == "Self" ||
+       tree->text() == "crate")) {
+    return input.next();
+  }
+  return parse_ident(input);
+}
+
 // `+ Bound …` after the first bound of a trait object or `impl` type.
 void parse_more_bounds(ParseInput& input, bool allow_plus, TokenStream& out) {
   if (allow_plus && input.peek_punct('+')) {
@@ -141,6 +151,12 @@ bool parse_invisible_type(ParseInput& input, TokenStream& out) {
   parse_type(inner);
   if (!inner.is_empty()) throw inner.error("unexpected token");
   out.push(input.next_tree());
+  // A path in a group may go on: `⟦a::b⟧::C<T>`.
+  while (input.peek_path_sep()) {
+    take_punct_seq(input, "::", out);
+    if (!input.peek_punct('<')) out.push(parse_ident_or_segment(input));
+    if (input.peek_punct('<')) parse_generic_arguments(input, out);
+  }
   return true;
 }
 

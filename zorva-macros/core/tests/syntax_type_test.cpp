@@ -155,6 +155,13 @@ TEST(SyntaxTypeTest, InvisibleGroupThatIsOneTypeStaysWhole) {
                    "& \u27e6 T \u27e7"});
   // An empty one is read through.
   cases.push_back({{invisible("", 100), TokenTree::ident("T", Span{51})}, "T"});
+  // A path in a group may go on after it.
+  cases.push_back(
+      {{invisible("a::B", 100), TokenTree::punct(':', Spacing::Joint, Span{51}),
+        TokenTree::punct(':', Spacing::Alone, Span{52}), TokenTree::ident("C", Span{53}),
+        TokenTree::punct('<', Spacing::Alone, Span{54}), TokenTree::ident("T", Span{55}),
+        TokenTree::punct('>', Spacing::Alone, Span{56})},
+       "\u27e6 a :: B \u27e7 :: C < T >"});
   for (Case& c : cases) {
     TokenStream tokens(std::move(c.trees));
     TokenStream printed;
