@@ -105,7 +105,10 @@ fn branch_patterns_with_binding_modes_match_and_bind() {
         };
         (first, second, third, fourth + fifth)
     });
-    assert_eq!(got, ("ab".to_string(), "c2".to_string(), "d".to_string(), 10));
+    assert_eq!(
+        got,
+        ("ab".to_string(), "c2".to_string(), "d".to_string(), 10)
+    );
 }
 
 #[test]
@@ -123,4 +126,72 @@ fn branch_whose_pattern_does_not_match_is_skipped() {
         }
     });
     assert_eq!(got, 20);
+}
+
+// Branches past the eighth and the thirty-second use the wider mask types;
+// every disabled branch must stay disabled while the last one is pending.
+#[test]
+fn nine_branches_disable_past_the_eighth_bit() {
+    let got = run(async {
+        zorva::select! {
+            Some(v) = ready(None::<u32>) => v + 0,
+            Some(v) = ready(None::<u32>) => v + 1,
+            Some(v) = ready(None::<u32>) => v + 2,
+            Some(v) = ready(None::<u32>) => v + 3,
+            Some(v) = ready(None::<u32>) => v + 4,
+            Some(v) = ready(None::<u32>) => v + 5,
+            Some(v) = ready(None::<u32>) => v + 6,
+            Some(v) = ready(None::<u32>) => v + 7,
+            v = yield_now() => {
+                let () = v;
+                9
+            },
+        }
+    });
+    assert_eq!(got, 9);
+}
+
+#[test]
+fn thirty_three_branches_disable_past_the_thirty_second_bit() {
+    let got = run(async {
+        zorva::select! {
+            Some(v) = ready(None::<u32>) => v + 0,
+            Some(v) = ready(None::<u32>) => v + 1,
+            Some(v) = ready(None::<u32>) => v + 2,
+            Some(v) = ready(None::<u32>) => v + 3,
+            Some(v) = ready(None::<u32>) => v + 4,
+            Some(v) = ready(None::<u32>) => v + 5,
+            Some(v) = ready(None::<u32>) => v + 6,
+            Some(v) = ready(None::<u32>) => v + 7,
+            Some(v) = ready(None::<u32>) => v + 8,
+            Some(v) = ready(None::<u32>) => v + 9,
+            Some(v) = ready(None::<u32>) => v + 10,
+            Some(v) = ready(None::<u32>) => v + 11,
+            Some(v) = ready(None::<u32>) => v + 12,
+            Some(v) = ready(None::<u32>) => v + 13,
+            Some(v) = ready(None::<u32>) => v + 14,
+            Some(v) = ready(None::<u32>) => v + 15,
+            Some(v) = ready(None::<u32>) => v + 16,
+            Some(v) = ready(None::<u32>) => v + 17,
+            Some(v) = ready(None::<u32>) => v + 18,
+            Some(v) = ready(None::<u32>) => v + 19,
+            Some(v) = ready(None::<u32>) => v + 20,
+            Some(v) = ready(None::<u32>) => v + 21,
+            Some(v) = ready(None::<u32>) => v + 22,
+            Some(v) = ready(None::<u32>) => v + 23,
+            Some(v) = ready(None::<u32>) => v + 24,
+            Some(v) = ready(None::<u32>) => v + 25,
+            Some(v) = ready(None::<u32>) => v + 26,
+            Some(v) = ready(None::<u32>) => v + 27,
+            Some(v) = ready(None::<u32>) => v + 28,
+            Some(v) = ready(None::<u32>) => v + 29,
+            Some(v) = ready(None::<u32>) => v + 30,
+            Some(v) = ready(None::<u32>) => v + 31,
+            v = yield_now() => {
+                let () = v;
+                33
+            },
+        }
+    });
+    assert_eq!(got, 33);
 }
