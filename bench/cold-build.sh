@@ -16,11 +16,14 @@ now() { printf '%s\n' "${EPOCHREALTIME/,/.}"; }
 start="$(now)"
 script_start=""
 script_end=""
+finished=""
 while IFS= read -r line; do
   stamp="$(now)"
   case "$line" in
     *"Running \`"*build-script-build*) script_start="$stamp" ;;
     *"Running \`"*"--crate-name zorva_macros "*) script_end="$stamp" ;;
+    *"Finished "*) finished=1 ;;
+    *"error"*) printf '%s\n' "$line" >&2 ;;
   esac
 done < <(cd "$root" && cargo build -v -p zorva-macros --target-dir "$target" 2>&1)
 end="$(now)"
@@ -29,7 +32,7 @@ if [ -z "$script_start" ] || [ -z "$script_end" ]; then
   echo "could not find the build script's run in cargo's output" >&2
   exit 1
 fi
-if [ ! -d "$target/debug" ]; then
+if [ -z "$finished" ]; then
   echo "the build failed" >&2
   exit 1
 fi
