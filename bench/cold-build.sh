@@ -23,7 +23,7 @@ while IFS= read -r line; do
     *"Running \`"*build-script-build*) script_start="$stamp" ;;
     *"Running \`"*"--crate-name zorva_macros "*) script_end="$stamp" ;;
     *"Finished "*) finished=1 ;;
-    *"error"*) printf '%s\n' "$line" >&2 ;;
+    error:*|error\[*) printf '%s\n' "$line" >&2 ;;
   esac
 done < <(cd "$root" && cargo build -v -p zorva-macros --target-dir "$target" 2>&1)
 end="$(now)"
