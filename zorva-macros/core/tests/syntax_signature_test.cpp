@@ -96,6 +96,35 @@ TEST(SyntaxSignatureTest, FactsOfTheSignature) {
   }
 }
 
+TEST(SyntaxSignatureTest, Qualifiers) {
+  struct Case {
+    const char* source;
+    bool constness;
+    bool async;
+    bool unsafety;
+    const char* abi;
+  } cases[] = {
+      {"fn f()", false, false, false, ""},
+      {"const fn f()", true, false, false, ""},
+      {"unsafe fn f()", false, false, true, ""},
+      {"extern fn f()", false, false, false, "extern"},
+      {"const async unsafe extern \"C\" fn f()", true, true, true, "extern \"C\""},
+      {"async extern \"system\" fn f()", false, true, false, "extern \"system\""},
+  };
+  for (const Case& c : cases) {
+    TokenStream tokens = lex_for_test(c.source);
+    ParseInput input(tokens, Span::call_site());
+    Signature sig = parse_signature(input);
+    EXPECT_EQ(sig.constness.has_value(), c.constness) << c.source;
+    EXPECT_EQ(sig.asyncness.has_value(), c.async) << c.source;
+    EXPECT_EQ(sig.unsafety.has_value(), c.unsafety) << c.source;
+    EXPECT_EQ(to_debug_string(sig.abi), c.abi) << c.source;
+  }
+  // Qualifiers out of order are refused.
+  EXPECT_TRUE(FailsWith(signature_tokens, "async const fn f()", "expected `fn`", 2));
+  EXPECT_TRUE(FailsWith(signature_tokens, "unsafe async fn f()", "expected `fn`", 2));
+}
+
 TEST(SyntaxSignatureTest, PrintsWithoutAsyncOnceRemoved) {
   TokenStream tokens = lex_for_test("async fn run<T>(x: T) -> T where T: Copy");
   ParseInput input(tokens, Span::call_site());
