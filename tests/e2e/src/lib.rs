@@ -242,7 +242,13 @@ fn report(
     crate_dir: &Path,
 ) -> Option<Reported> {
     let level = message.get("level").as_str().unwrap_or("").to_string();
-    let text = message.get("message").as_str().unwrap_or("").to_string();
+    // A message that names a place in the workspace (an async block's type)
+    // reads `$ROOT/...`, so that the annotations do not depend on the checkout.
+    let text = message
+        .get("message")
+        .as_str()
+        .unwrap_or("")
+        .replace(&workspace_root().display().to_string(), "$ROOT");
     let rendered = message.get("rendered").as_str().unwrap_or("").to_string();
     let spans = message.get("spans").items();
     if spans.is_empty() && is_summary(&level, &text) {
