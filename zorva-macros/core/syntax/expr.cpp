@@ -185,6 +185,8 @@ bool parse_postfix(ParseInput& input, TokenStream* out, Ctx ctx, bool block_like
 bool parse_unary(ParseInput& input, TokenStream* out, Ctx ctx, bool& is_let) {
   ParseInput::DepthGuard guard(input);
   is_let = false;
+  if (peek_invisible_group(input))
+    return parse_postfix(input, out, ctx, parse_atom(input, out, ctx));
   if (input.peek_punct('#')) parse_attrs(input, out);
   const TokenTree* tree = input.peek();
   if (tree != nullptr && tree->is_punct()) {
@@ -215,6 +217,11 @@ bool parse_unary(ParseInput& input, TokenStream* out, Ctx ctx, bool& is_let) {
 }
 
 }  // namespace
+
+bool peek_invisible_group(const ParseInput& input) {
+  const TokenTree* tree = input.peek_tree();
+  return tree != nullptr && tree->is_group(Delimiter::None) && !input.nested(*tree).is_empty();
+}
 
 bool is_joint(const TokenTree* tree) {
   return tree != nullptr && tree->is_punct() && tree->spacing() == Spacing::Joint;
@@ -300,7 +307,7 @@ bool can_begin_expr(const ParseInput& input) {
 bool parse_assoc(ParseInput& input, TokenStream* out, Ctx ctx, int min_prec) {
   ParseInput::DepthGuard guard(input);
   size_t len = 0;
-  if (peek_range_op(input, len)) {
+  if (!peek_invisible_group(input) && peek_range_op(input, len)) {
     // `..`, `..b`, `..=b`.
     take(input, out, len);
     Ctx end{ctx.no_struct, false, false};

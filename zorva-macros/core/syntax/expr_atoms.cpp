@@ -17,10 +17,8 @@ TokenTree next_group(ParseInput& input, Delimiter delimiter, const char* message
 // An invisible group in operand position holds one expression and stands
 // whole for it.
 bool parse_invisible_group(ParseInput& input, TokenStream* out) {
-  const TokenTree* tree = input.peek_tree();
-  if (tree == nullptr || !tree->is_group(Delimiter::None)) return false;
-  ParseInput inner = input.nested(*tree);
-  if (inner.is_empty()) return false;
+  if (!peek_invisible_group(input)) return false;
+  ParseInput inner = input.nested(*input.peek_tree());
   parse_full(inner, nullptr, Ctx{});
   if (!inner.is_empty()) throw inner.error("unexpected token");
   push(out, input.next_tree());

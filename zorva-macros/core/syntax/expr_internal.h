@@ -50,6 +50,10 @@ bool peek_fat_arrow(const ParseInput& input);
 bool peek_thin_arrow(const ParseInput& input);
 bool peek_range_op(const ParseInput& input, size_t& len);
 
+// An invisible group that holds something is next; in operand position it
+// stands whole for one expression.
+bool peek_invisible_group(const ParseInput& input);
+
 // Whether the next token can begin an expression.
 bool can_begin_expr(const ParseInput& input);
 

@@ -433,6 +433,16 @@ TEST(ExprTest, InvisibleGroupInOperandPositionStaysWhole) {
   EXPECT_EQ(to_debug_string(expr.tokens), "\u27e6 a + b \u27e7 * c");
   EXPECT_FALSE(expr.is_lit);
 
+  // ⟦-a + b⟧ * c and ⟦..a⟧.len(): what the group begins with stays inside.
+  for (const char* inside : {"-a + b", "..a"}) {
+    TokenStream grouped;
+    grouped.push(invisible(lex_for_test(inside)));
+    grouped.append(lex_for_test("* c"));
+    ASSERT_TRUE(parse_tokens(grouped, parse_expr, expr, error)) << error.message;
+    EXPECT_EQ(expr.tokens.size(), 3u) << inside;
+    EXPECT_TRUE(expr.tokens[0].is_group(Delimiter::None)) << inside;
+  }
+
   // ⟦1⟧ alone is an expression of one group, not a literal.
   TokenStream one;
   one.push(invisible(lex_for_test("1")));
