@@ -134,7 +134,6 @@ fn branch_whose_pattern_does_not_match_is_skipped() {
 fn nine_branches_disable_past_the_eighth_bit() {
     let got = run(async {
         zorva::select! {
-            Some(v) = ready(None::<u32>) => v + 0,
             Some(v) = ready(None::<u32>) => v + 1,
             Some(v) = ready(None::<u32>) => v + 2,
             Some(v) = ready(None::<u32>) => v + 3,
@@ -142,6 +141,7 @@ fn nine_branches_disable_past_the_eighth_bit() {
             Some(v) = ready(None::<u32>) => v + 5,
             Some(v) = ready(None::<u32>) => v + 6,
             Some(v) = ready(None::<u32>) => v + 7,
+            Some(v) = ready(None::<u32>) => v + 8,
             v = yield_now() => {
                 let () = v;
                 9
@@ -155,7 +155,6 @@ fn nine_branches_disable_past_the_eighth_bit() {
 fn thirty_three_branches_disable_past_the_thirty_second_bit() {
     let got = run(async {
         zorva::select! {
-            Some(v) = ready(None::<u32>) => v + 0,
             Some(v) = ready(None::<u32>) => v + 1,
             Some(v) = ready(None::<u32>) => v + 2,
             Some(v) = ready(None::<u32>) => v + 3,
@@ -187,6 +186,7 @@ fn thirty_three_branches_disable_past_the_thirty_second_bit() {
             Some(v) = ready(None::<u32>) => v + 29,
             Some(v) = ready(None::<u32>) => v + 30,
             Some(v) = ready(None::<u32>) => v + 31,
+            Some(v) = ready(None::<u32>) => v + 32,
             v = yield_now() => {
                 let () = v;
                 33
