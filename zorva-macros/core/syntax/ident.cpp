@@ -99,4 +99,13 @@ void take_const_value(ParseInput& input, TokenStream& out) {
   out.push(input.next());
 }
 
+void parse_variadic(ParseInput& inner) {
+  TokenStream dots;
+  take_punct_seq(inner, "...", dots);
+  if (inner.peek_punct(',')) inner.next();
+  if (!inner.is_empty()) {
+    throw CompileError::over(dots, "`...` must be the last argument of a C-variadic function");
+  }
+}
+
 }  // namespace zm::syn

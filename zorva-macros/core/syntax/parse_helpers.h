@@ -39,6 +39,10 @@ bool peek_bound_start(const ParseInput& input);
 // Lifetime bounds `'a + 'b` (a trailing `+` allowed), at least one.
 void parse_lifetime_bounds(ParseInput& input, TokenStream& out);
 
+// A final `...` of a parameter list and an optional `,` after it; anything
+// further is refused over the `...`.
+void parse_variadic(ParseInput& inner);
+
 // Outer attributes, each checked as an attribute and kept as written: the
 // `#` and the bracket group as read.
 void take_outer_attributes(ParseInput& input, TokenStream& out);

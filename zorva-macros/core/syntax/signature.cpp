@@ -29,11 +29,8 @@ int receiver_prefix(const ParseInput& input) {
 }
 
 void skip_variadic(ParseInput& inner, Signature& sig) {
-  TokenStream ignored;
-  take_punct_seq(inner, "...", ignored);
+  parse_variadic(inner);
   sig.variadic = true;
-  if (inner.peek_punct(',')) inner.next();
-  if (!inner.is_empty()) throw inner.error("`...` must be the last parameter");
 }
 
 // Reads one parameter; gives false after a final variadic.

@@ -89,9 +89,7 @@ void parse_fn_pointer_inputs(ParseInput& inner) {
       inner.next();
     }
     if (peek_punct_seq(inner, "...")) {
-      take_punct_seq(inner, "...", ignored);
-      if (inner.peek_punct(',')) inner.next();
-      if (!inner.is_empty()) throw inner.error("`...` must be the last parameter");
+      parse_variadic(inner);
       break;
     }
     parse_type(inner);

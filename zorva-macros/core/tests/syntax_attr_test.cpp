@@ -106,6 +106,7 @@ TEST(SyntaxAttrTest, Refusals) {
     const char* source;
     const char* message;
     uint32_t first;
+    uint32_t last = 0;  // 0: the same as `first`
   } cases[] = {
       {"#[]", "unexpected end of input, expected identifier", 4},
       {"#[a b]", "unexpected token", 5},
@@ -119,7 +120,8 @@ TEST(SyntaxAttrTest, Refusals) {
       {"#[a = 1, b]", "unexpected token", 7},
       {"#[a == 1]", "unexpected token", 5},
   };
-  for (const Case& c : cases) EXPECT_TRUE(FailsWith(outer_tokens, c.source, c.message, c.first));
+  for (const Case& c : cases)
+    EXPECT_TRUE(FailsWith(outer_tokens, c.source, c.message, c.first, c.last));
   TokenStream tokens = lex_for_test("#!x");
   ParseInput input(tokens, Span::call_site());
   try {

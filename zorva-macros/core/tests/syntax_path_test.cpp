@@ -79,6 +79,7 @@ TEST(SyntaxPathTest, TypePathRefusals) {
     const char* source;
     const char* message;
     uint32_t first;
+    uint32_t last = 0;  // 0: the same as `first`
   } cases[] = {
       {"", "unexpected end of input, expected identifier", 0},
       {"a b", "unexpected token", 2},
@@ -96,7 +97,7 @@ TEST(SyntaxPathTest, TypePathRefusals) {
       {"Fn(A) ->", "unexpected end of input, expected type", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(FailsWith(type_path_tokens, c.source, c.message, c.first));
+    EXPECT_TRUE(FailsWith(type_path_tokens, c.source, c.message, c.first, c.last));
   }
 }
 

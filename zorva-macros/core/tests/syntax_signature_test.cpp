@@ -145,6 +145,7 @@ TEST(SyntaxSignatureTest, Refusals) {
     const char* source;
     const char* message;
     uint32_t first;
+    uint32_t last = 0;  // 0: the same as `first`
   } cases[] = {
       {"", "unexpected end of input, expected `fn`", 0},
       {"async struct S", "expected `fn`", 2},
@@ -157,7 +158,9 @@ TEST(SyntaxSignatureTest, Refusals) {
       {"fn f(x: u8 y: u8)", "expected `,`", 8},
       {"fn f(x: u8, self)", "unexpected `self` parameter in function", 9},
       {"fn f(&self: Self)", "expected `,` or `)`", 7},
-      {"fn f(..., x: u8)", "`...` must be the last parameter", 9},
+      {"fn f(..., x: u8)", "`...` must be the last argument of a C-variadic function", 5, 7},
+      {"fn f(a: i32, args: ..., x: u8)", "`...` must be the last argument of a C-variadic function",
+       11, 13},
       {"fn f(x: )", "unexpected end of input, expected type", 7},
       {"fn f() ->", "unexpected end of input, expected type", 0},
       {"fn f<T>() where T", "unexpected end of input, expected `:`", 0},
@@ -170,7 +173,7 @@ TEST(SyntaxSignatureTest, Refusals) {
       {"fn f() ;", "unexpected token", 6},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(FailsWith(signature_tokens, c.source, c.message, c.first));
+    EXPECT_TRUE(FailsWith(signature_tokens, c.source, c.message, c.first, c.last));
   }
 }
 

@@ -24,7 +24,8 @@ namespace zm::syn {
 }
 
 ::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
-                                     uint32_t first) {
+                                     uint32_t first, uint32_t last) {
+  if (last == 0) last = first;
   TokenStream tokens = lex_for_test(source);
   TokenStream printed;
   CompileError error;
@@ -32,10 +33,10 @@ namespace zm::syn {
     return ::testing::AssertionFailure()
            << "`" << source << "` parsed as " << to_debug_string(printed);
   }
-  if (error.message != message || error.first.id != first || error.last.id != first) {
+  if (error.message != message || error.first.id != first || error.last.id != last) {
     return ::testing::AssertionFailure()
            << "`" << source << "` failed with \"" << error.message << "\" @" << error.first.id
-           << ".." << error.last.id << ", not \"" << message << "\" @" << first;
+           << ".." << error.last.id << ", not \"" << message << "\" @" << first << ".." << last;
   }
   return ::testing::AssertionSuccess();
 }

@@ -18,8 +18,9 @@ using PrintParser = TokenStream (*)(ParseInput&);
 ::testing::AssertionResult RoundTrips(PrintParser parser, const char* source);
 
 // Lexes `source`, runs `parser` over all of it ("unexpected token" for a
-// token left over) and expects an error with `message` at span `first`.
+// token left over) and expects an error with `message` from span `first` to
+// span `last` (0: the same as `first`).
 ::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
-                                     uint32_t first);
+                                     uint32_t first, uint32_t last = 0);
 
 }  // namespace zm::syn

@@ -90,6 +90,7 @@ TEST(SyntaxTypeTest, RefusalsWithTheirSpans) {
     const char* source;
     const char* message;
     uint32_t first;
+    uint32_t last = 0;  // 0: the same as `first`
   } cases[] = {
       {"", "unexpected end of input, expected type", 0},
       {"Vec<", "unexpected end of input, expected type", 0},
@@ -108,14 +109,15 @@ TEST(SyntaxTypeTest, RefusalsWithTheirSpans) {
       {"u8 u16", "unexpected token", 2},
       {"&'a", "unexpected end of input, expected type", 0},
       {"impl", "unexpected end of input, expected trait bound", 0},
-      {"fn(..., u8)", "`...` must be the last parameter", 8},
+      {"fn(..., u8)", "`...` must be the last argument of a C-variadic function", 4, 6},
       {"fn(u8) -> u8 + Send", "unexpected token", 9},
       {"extern \"C\" u8", "expected `fn`", 3},
       {"<T as Tr>", "unexpected end of input, expected `::`", 0},
       {"<T as Tr>::", "unexpected end of input, expected path segment after `::`", 0},
       {"Fn(u8 u16)", "expected `,`", 5},
   };
-  for (const Case& c : cases) EXPECT_TRUE(FailsWith(type_tokens, c.source, c.message, c.first));
+  for (const Case& c : cases)
+    EXPECT_TRUE(FailsWith(type_tokens, c.source, c.message, c.first, c.last));
 }
 
 TEST(SyntaxTypeTest, NoBoundsStopsBeforePlus) {
