@@ -43,7 +43,7 @@ bool peek_item(const ParseInput& input) {
   return false;
 }
 
-// An item ends at its `;`, or (when it may have a body) at its first brace
+// An item ends at its `;`, or (when it may have a body) at its body's brace
 // group.
 void skip_item(ParseInput& input) {
   bool body = true;
@@ -64,10 +64,14 @@ void skip_item(ParseInput& input) {
     }
     break;
   }
+  // A brace group after `<`, `,` or `=` is a const generic argument or
+  // default, not the body.
+  bool argument_position = false;
   while (!input.is_empty()) {
     TokenTree tree = input.next();
     if (tree.is_punct(';')) return;
-    if (body && tree.is_group(Delimiter::Brace)) return;
+    if (body && !argument_position && tree.is_group(Delimiter::Brace)) return;
+    argument_position = tree.is_punct('<') || tree.is_punct(',') || tree.is_punct('=');
   }
   throw input.error("expected `;`");
 }

@@ -242,6 +242,10 @@ TEST(ExprTest, EveryKindReadsWholeWithItsSpans) {
       "{ f()?; }",
       "{ union U { a: u8 } }",
       "{ union.x }",
+      "{ fn f<const N: usize>() -> A<{ N }, { 1 }> {} }",
+      "{ struct S<const N: u8 = { 3 }>; }",
+      "{ impl Tr<{ N }> for S {} }",
+      "{ fn f() where T: Tr<N = { 3 }> {} x }",
   };
   for (const char* source : cases) EXPECT_TRUE(RoundTrips(expr_tokens, source));
 }
