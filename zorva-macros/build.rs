@@ -10,7 +10,8 @@ use std::thread;
 const LIBRARY: &str = "zorva_macros_core";
 
 fn main() {
-    let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let manifest_dir =
+        PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let core = manifest_dir.join("core");
 
@@ -47,11 +48,20 @@ fn core_sources(core: &Path) -> Vec<PathBuf> {
 /// Sources and headers of the core; its tests and fuzz targets are not part of the crate.
 fn watched_files(core: &Path) -> Vec<PathBuf> {
     let mut files = Vec::new();
-    for dir in [core.to_path_buf(), core.join("syntax"), core.join("entry"), core.join("select")] {
-        let entries = fs::read_dir(&dir).unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()));
+    for dir in [
+        core.to_path_buf(),
+        core.join("syntax"),
+        core.join("entry"),
+        core.join("select"),
+    ] {
+        let entries =
+            fs::read_dir(&dir).unwrap_or_else(|e| panic!("reading {}: {e}", dir.display()));
         for entry in entries {
             let path = entry.expect("directory entry").path();
-            if path.extension().is_some_and(|ext| ext == "cpp" || ext == "h") {
+            if path
+                .extension()
+                .is_some_and(|ext| ext == "cpp" || ext == "h")
+            {
                 files.push(path);
             }
         }
@@ -82,7 +92,11 @@ fn find_compiler() -> OsString {
 }
 
 fn compile_flags() -> Vec<String> {
-    let mut flags = vec!["-std=c++17".to_string(), "-fPIC".to_string(), "-c".to_string()];
+    let mut flags = vec![
+        "-std=c++17".to_string(),
+        "-fPIC".to_string(),
+        "-c".to_string(),
+    ];
     let opt = env::var("OPT_LEVEL").unwrap_or_else(|_| "0".to_string());
     flags.push(format!("-O{opt}"));
     if env::var("DEBUG").is_ok_and(|debug| debug != "false" && debug != "0") {
@@ -154,7 +168,10 @@ fn archive(objects: &[PathBuf], out_dir: &Path) {
         .args(objects)
         .status()
         .unwrap_or_else(|e| panic!("starting the archiver {ar:?}: {e}"));
-    assert!(status.success(), "{ar:?} failed to archive the core ({status})");
+    assert!(
+        status.success(),
+        "{ar:?} failed to archive the core ({status})"
+    );
 }
 
 /// The C++ standard library to link, as `CXXSTDLIB` names it or as the target uses by default.

@@ -102,7 +102,13 @@ impl Input {
     fn text_record(&mut self, kind: u8, text: &str, span: Span) -> WireToken {
         let a = self.text.len() as u32;
         self.text.extend_from_slice(text.as_bytes());
-        WireToken { kind, a, b: text.len() as u32, span: self.span(span), ..WireToken::default() }
+        WireToken {
+            kind,
+            a,
+            b: text.len() as u32,
+            span: self.span(span),
+            ..WireToken::default()
+        }
     }
 
     /// Appends the records of `stream`, depth first, without recursion.
@@ -209,7 +215,8 @@ fn run(which: Macro, input: Input, args_len: usize) -> TokenStream {
         (
             slice_or_empty(output.tokens, output.len),
             slice_or_empty(output.text, output.text_len),
-            String::from_utf8_lossy(slice_or_empty(output.message, output.message_len)).into_owned(),
+            String::from_utf8_lossy(slice_or_empty(output.message, output.message_len))
+                .into_owned(),
         )
     };
     let result = (status == STATUS_OK).then(|| rebuild(records, text, &input));
@@ -249,7 +256,11 @@ fn rebuild(records: &[WireToken], text: &[u8], input: &Input) -> TokenStream {
             let r = &records[index];
             let mut group = Group::new(delimiter_of(r.flag), trees.into_iter().collect());
             group.set_span(span_of(r.span));
-            stack.last_mut().expect("parent").1.push(TokenTree::Group(group));
+            stack
+                .last_mut()
+                .expect("parent")
+                .1
+                .push(TokenTree::Group(group));
         }
         if i == records.len() {
             break;
@@ -271,7 +282,11 @@ fn rebuild(records: &[WireToken], text: &[u8], input: &Input) -> TokenStream {
                 TokenTree::Ident(ident)
             }
             PUNCT => {
-                let spacing = if r.flag == 1 { Spacing::Joint } else { Spacing::Alone };
+                let spacing = if r.flag == 1 {
+                    Spacing::Joint
+                } else {
+                    Spacing::Alone
+                };
                 let mut punct = Punct::new(char::from(r.ch), spacing);
                 punct.set_span(span_of(r.span));
                 TokenTree::Punct(punct)
