@@ -26,9 +26,9 @@ fn parameters() {
 }
 
 #[zorva::main(worker_threads = 2)]
-async fn repeat<T: Clone, const N: usize>(value: T) -> Vec<T>
+async fn repeat<T, const N: usize>(value: T) -> Vec<T>
 where
-    T: Display,
+    T: Clone + Display,
 {
     let copy = ready(value.clone()).await;
     vec![copy; N]
@@ -225,7 +225,11 @@ fn fragments_from_macro_rules() {
     assert_eq!(take_record().len(), 8);
 }
 
-#[zorva_macros::main_rt(flavor = "current_thread", unhandled_panic = "shutdown_runtime", crate = "zorva")]
+#[zorva_macros::main_rt(
+    flavor = "current_thread",
+    unhandled_panic = "shutdown_runtime",
+    crate = "zorva"
+)]
 async fn rt_only(value: u8) -> u8 {
     value
 }

@@ -125,7 +125,7 @@ async fn unhandled_panic_shutdown_with_the_flavor() {
     unhandled_panic = "ignore",
     crate = "zorva",
     start_paused = false,
-    flavor = "current_thread",
+    flavor = "current_thread"
 )]
 async fn every_current_thread_option_in_reverse_order() {
     assert_eq!(
@@ -332,12 +332,11 @@ mod signatures {
     #[zorva::test]
     async fn body_of_one_semicolon() {
         #![allow(redundant_semicolons)]
-        ;
     }
 
     #[zorva::test]
     async fn borrows_across_awaits() {
-        let words = vec!["a".to_string(), "b".to_string()];
+        let words = ["a".to_string(), "b".to_string()];
         let first = &words[0];
         zorva::future::yield_now().await;
         let mut joined = first.clone();
@@ -354,7 +353,7 @@ mod signatures {
         let v = {
             let a = 1;
             a + 1
-        };;
+        };
         let w = [v; 3];
         assert_eq!(w, [2, 2, 2]);
     }
