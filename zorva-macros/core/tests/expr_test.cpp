@@ -461,8 +461,8 @@ TEST(ExprTest, InvisibleGroupInOperandPositionStaysWhole) {
   ASSERT_TRUE(parse_tokens(path, parse_expr, expr, error)) << error.message;
   EXPECT_EQ(to_debug_string(expr.tokens), "\u27e6 a :: b \u27e7 :: c ( )");
 
-  // An invisible group after an operator is read through nowhere else: a
-  // group that is no whole expression is refused.
+  // An invisible group in operand position that holds no whole expression
+  // is refused.
   TokenStream broken;
   broken.push(invisible(lex_for_test("a +")));
   broken.append(lex_for_test("b"));
