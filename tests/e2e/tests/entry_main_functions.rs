@@ -215,14 +215,35 @@ macro_rules! statements_fn {
     };
 }
 
+macro_rules! item_fn {
+    ($item:item) => {
+        #[zorva::main(flavor = "current_thread", start_paused = true)]
+        $item
+    };
+}
+
 runtime_fn!(pub(crate) double(x: u32) -> u32 { x * 2 });
 statements_fn!(from_fragments, let base = 20, base + 1);
+item_fn!(
+    async fn whole_item(text: &str) -> usize {
+        text.len()
+    }
+);
 
 #[test]
 fn fragments_from_macro_rules() {
     assert_eq!(double(21), 42);
     assert_eq!(from_fragments(), 21);
-    assert_eq!(take_record().len(), 8);
+    assert_eq!(whole_item("four"), 4);
+    assert_eq!(
+        take_record(),
+        [
+            built_with(&["new_current_thread"]),
+            built_with(&["new_current_thread"]),
+            built_with(&["new_current_thread", "start_paused(true)"])
+        ]
+        .concat()
+    );
 }
 
 #[zorva_macros::main_rt(
