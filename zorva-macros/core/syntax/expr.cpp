@@ -29,12 +29,8 @@ bool peek_binop(const ParseInput& input, BinOp& op) {
   char c2 = t2 != nullptr && t2->is_punct() ? t2->punct_char() : 0;
   switch (t0->punct_char()) {
     case '=':
-      if (c1 == '=')
-        op = BinOp{kCompare, 2};
-      else if (c1 == '>')
-        return false;
-      else
-        op = BinOp{kAssign, 1};
+      if (c1 == '>') return false;
+      op = c1 == '=' ? BinOp{kCompare, 2} : BinOp{kAssign, 1};
       return true;
     case '!':
       if (c1 != '=') return false;
@@ -42,28 +38,17 @@ bool peek_binop(const ParseInput& input, BinOp& op) {
       return true;
     case '<':
     case '>':
-      if (c1 == t0->punct_char())
+      if (c1 == t0->punct_char()) {
         op = c2 == '=' ? BinOp{kAssign, 3} : BinOp{kShift, 2};
-      else if (c1 == '=')
-        op = BinOp{kCompare, 2};
-      else
-        op = BinOp{kCompare, 1};
+      } else {
+        op = BinOp{kCompare, c1 == '=' ? size_t{2} : size_t{1}};
+      }
       return true;
     case '&':
-      if (c1 == '&')
-        op = BinOp{kAnd, 2};
-      else if (c1 == '=')
-        op = BinOp{kAssign, 2};
-      else
-        op = BinOp{kBitAnd, 1};
+      op = c1 == '&' ? BinOp{kAnd, 2} : c1 == '=' ? BinOp{kAssign, 2} : BinOp{kBitAnd, 1};
       return true;
     case '|':
-      if (c1 == '|')
-        op = BinOp{kOr, 2};
-      else if (c1 == '=')
-        op = BinOp{kAssign, 2};
-      else
-        op = BinOp{kBitOr, 1};
+      op = c1 == '|' ? BinOp{kOr, 2} : c1 == '=' ? BinOp{kAssign, 2} : BinOp{kBitOr, 1};
       return true;
     case '^': op = c1 == '=' ? BinOp{kAssign, 2} : BinOp{kBitXor, 1}; return true;
     case '-':
@@ -185,8 +170,10 @@ bool parse_postfix(ParseInput& input, TokenStream* out, Ctx ctx, bool block_like
 bool parse_unary(ParseInput& input, TokenStream* out, Ctx ctx, bool& is_let) {
   ParseInput::DepthGuard guard(input);
   is_let = false;
-  if (peek_invisible_group(input))
-    return parse_postfix(input, out, ctx, parse_atom(input, out, ctx));
+  if (peek_invisible_group(input)) {
+    bool block_like = parse_atom(input, out, ctx);
+    return parse_postfix(input, out, ctx, block_like);
+  }
   if (input.peek_punct('#')) parse_attrs(input, out);
   const TokenTree* tree = input.peek();
   if (tree != nullptr && tree->is_punct()) {
