@@ -9,7 +9,7 @@ mod rt {
     crate = "crate::rt",
     flavor = "current_thread",
     start_paused = true,
-    unhandled_panic = "ignore",
+    unhandled_panic = "ignore"
 )]
 async fn main() {
     println!("{}", rt::runtime::take_record().join(" "));
