@@ -225,9 +225,11 @@ bool Lexer::line_comment() {
   const bool outer = c2 == '/' && c3 != '/';
   const bool inner = c2 == '!';
   if (!outer && !inner) return true;
-  size_t text_end = end;
-  if (text_end > start + 3 && src_[text_end - 1] == '\r') --text_end;
-  doc_comment(inner, src_.substr(start + 3, text_end - (start + 3)));
+  const std::string_view text = src_.substr(start + 3, end - (start + 3));
+  if (text.find('\r') != std::string_view::npos) {
+    return fail(start, "bare CR not allowed in doc-comment");
+  }
+  doc_comment(inner, text);
   return true;
 }
 
@@ -254,7 +256,12 @@ bool Lexer::block_comment() {
   const char c3 = len > 4 ? src_[start + 3] : '\0';
   const bool outer = c2 == '*' && len > 4 && c3 != '*';
   const bool inner = c2 == '!';
-  if (outer || inner) doc_comment(inner, src_.substr(start + 3, len - 5));
+  if (!outer && !inner) return true;
+  const std::string_view text = src_.substr(start + 3, len - 5);
+  if (text.find('\r') != std::string_view::npos) {
+    return fail(start, "bare CR not allowed in block doc-comment");
+  }
+  doc_comment(inner, text);
   return true;
 }
 
@@ -302,6 +309,7 @@ bool Lexer::lifetime_or_char() {
       if (end < src_.size() && src_[end] == '\'') {
         return fail(start, "character literal may only contain one codepoint");
       }
+      if (end < src_.size() && src_[end] == '#') return fail(start, "unknown prefix");
       const Span quote_span = new_span();
       current().push(TokenTree::punct('\'', Spacing::Joint, quote_span));
       const Span name_span = new_span();
@@ -350,17 +358,30 @@ bool Lexer::ident() {
   return true;
 }
 
+// The source as the compiler reads it: `\r\n` becomes `\n`.
+std::string_view normalize_newlines(std::string_view source, std::string& storage) {
+  if (source.find("\r\n") == std::string_view::npos) return source;
+  storage.reserve(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+    storage += source[i];
+  }
+  return storage;
+}
+
 }  // namespace
 
 bool lex(std::string_view source, Span span, TokenStream& out, CompileError& error) {
-  Lexer lexer(source, span, false);
+  std::string storage;
+  Lexer lexer(normalize_newlines(source, storage), span, false);
   if (lexer.run(out)) return true;
   error = CompileError::at(span, lexer.message());
   return false;
 }
 
 TokenStream lex_for_test(std::string_view source) {
-  Lexer lexer(source, Span::call_site(), true);
+  std::string storage;
+  Lexer lexer(normalize_newlines(source, storage), Span::call_site(), true);
   TokenStream out;
   if (!lexer.run(out)) {
     std::fprintf(stderr, "lex_for_test: %s at byte %zu of: %.*s\n", lexer.message(),

@@ -131,6 +131,7 @@ const char* scan_quoted(std::string_view s, size_t& i, Mode mode, std::string* o
       if (out) append_utf8(*out, cp);
       continue;
     }
+    if (c == '\r') return "bare CR not allowed in string, use `\\r` instead";
     const Utf8Char ch = decode_utf8(s, i);
     if (ch.len == 0) return "invalid UTF-8 in literal";
     if (mode == Mode::Byte && ch.cp >= 0x80) return "non-ASCII character in byte string literal";
@@ -163,6 +164,7 @@ const char* scan_raw(std::string_view s, size_t& i, Mode mode, std::string* out)
         return nullptr;
       }
     }
+    if (s[i] == '\r') return "bare CR not allowed in raw string";
     const Utf8Char ch = decode_utf8(s, i);
     if (ch.len == 0) return "invalid UTF-8 in literal";
     if (mode == Mode::Byte && ch.cp >= 0x80) return "non-ASCII character in raw byte string";
@@ -222,6 +224,7 @@ bool eat_exponent(std::string_view s, size_t& i) {
 void eat_suffix(std::string_view s, size_t i, LitScan& r) {
   r.suffix = i;
   r.end = ident_starts(s, i) ? skip_ident_chars(s, i) : i;
+  if (r.end == i + 1 && s[i] == '_') r.error = "underscore literal suffix is not allowed";
 }
 
 bool is_float_suffix(std::string_view suffix) {

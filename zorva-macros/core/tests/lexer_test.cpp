@@ -165,7 +165,6 @@ TEST(LexerTest, DocComments) {
       {"/** a /* b */ c */", "# [ doc = \" a /* b */ c \" ]"},
       {"/// \"quoted\" \\ it's\tx", "# [ doc = \" \\\"quoted\\\" \\\\ it\\'s\\tx\" ]"},
       {"/** two\nlines */", "# [ doc = \" two\\nlines \" ]"},
-      {"/// crlf\r\nx", "# [ doc = \" crlf\" ] x"},
       {"//// not\n/*** not */ /**/", ""},
   };
   for (const auto& c : cases) {
@@ -237,6 +236,13 @@ TEST(LexerTest, BadTextIsAnErrorAtTheSpan) {
       {"1.5e+", "expected at least one digit in exponent"},
       {"foo\"x\"", "unknown prefix"},
       {"k#x", "unknown prefix"},
+      {"'a#b", "unknown prefix"},
+      {"'r#\"a\"", "unknown prefix"},
+      {"\"a\"_", "underscore literal suffix is not allowed"},
+      {"\"a\rb\"", "bare CR not allowed in string, use `\\r` instead"},
+      {"r\"a\rb\"", "bare CR not allowed in raw string"},
+      {"/// a\rb", "bare CR not allowed in doc-comment"},
+      {"/** a\rb */", "bare CR not allowed in block doc-comment"},
       {"r#crate", "this keyword cannot be a raw identifier"},
       {"r#_", "this keyword cannot be a raw identifier"},
   };
@@ -252,6 +258,22 @@ TEST(LexerTest, BadTextIsAnErrorAtTheSpan) {
     EXPECT_EQ(error.message, c.message) << c.source;
     EXPECT_EQ(error.first, Span{5}) << c.source;
     EXPECT_EQ(error.last, Span{5}) << c.source;
+  }
+}
+
+TEST(LexerTest, CarriageReturnLineFeedReadsAsLineFeed) {
+  const struct {
+    const char* source;
+    const char* tokens;
+  } cases[] = {
+      {"a\r\nb", "a b"},
+      {"\"x\r\ny\"", "\"x\ny\""},
+      {"r\"x\r\n\"", "r\"x\n\""},
+      {"/// doc\r\nx", "# [ doc = \" doc\" ] x"},
+      {"/** a\r\nb */", "# [ doc = \" a\\nb \" ]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_debug_string(lex_for_test(c.source)), c.tokens) << c.source;
   }
 }
 
