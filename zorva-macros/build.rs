@@ -8,6 +8,8 @@ use std::process::{Child, Command, Stdio};
 use std::thread;
 
 const LIBRARY: &str = "zorva_macros_core";
+/// The most translation units the core is compiled as.
+const MAX_UNITS: usize = 4;
 
 fn main() {
     let manifest_dir =
@@ -25,7 +27,8 @@ fn main() {
 
     let compiler = find_compiler();
     let flags = compile_flags();
-    let objects = compile_all(&compiler, &flags, &core, &sources, &out_dir);
+    let units = unity_units(&sources, &out_dir);
+    let objects = compile_all(&compiler, &flags, &units);
     archive(&objects, &out_dir);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -74,7 +77,7 @@ fn find_compiler() -> OsString {
     if let Some(cxx) = env::var_os("CXX") {
         return cxx;
     }
-    for candidate in ["c++", "clang++", "g++"] {
+    for candidate in ["clang++", "c++", "g++"] {
         let found = Command::new(candidate)
             .arg("--version")
             .stdout(Stdio::null())
@@ -86,7 +89,7 @@ fn find_compiler() -> OsString {
         }
     }
     panic!(
-        "zorva-macros needs a C++17 compiler to build its core: none of c++, clang++ or g++ was \
+        "zorva-macros needs a C++17 compiler to build its core: none of clang++, c++ or g++ was \
          found. Install one, or name it in the CXX environment variable."
     );
 }
@@ -117,38 +120,69 @@ fn jobs() -> usize {
         .max(1)
 }
 
-/// Compiles every source, at most `jobs()` compilers at a time.
-fn compile_all(
-    compiler: &OsString,
-    flags: &[String],
-    core: &Path,
-    sources: &[PathBuf],
-    out_dir: &Path,
-) -> Vec<PathBuf> {
-    let mut objects = Vec::new();
-    let mut running: Vec<(Child, PathBuf)> = Vec::new();
-    for source in sources {
-        if running.len() >= jobs() {
-            let (child, source) = running.remove(0);
-            wait_for(child, &source, compiler);
-        }
-        let relative = source.strip_prefix(core).expect("source inside core");
-        let name = relative.to_string_lossy().replace(['/', '\\'], "_");
-        let object = out_dir.join(name).with_extension("o");
-        let child = Command::new(compiler)
-            .args(flags)
-            .arg(source)
-            .arg("-o")
-            .arg(&object)
-            .spawn()
-            .unwrap_or_else(|e| panic!("starting the C++ compiler {compiler:?}: {e}"));
-        running.push((child, source.clone()));
-        objects.push(object);
+/// Groups the sources into a few translation units that each include several
+/// of them, so that the standard headers are parsed once per unit rather than
+/// once per source. Sources are dealt largest first to the lightest unit.
+fn unity_units(sources: &[PathBuf], out_dir: &Path) -> Vec<PathBuf> {
+    let count = jobs().min(MAX_UNITS).min(sources.len()).max(1);
+    let mut by_size: Vec<(u64, &PathBuf)> = sources
+        .iter()
+        .map(|source| (fs::metadata(source).map_or(0, |m| m.len()), source))
+        .collect();
+    by_size.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut units: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count];
+    for (size, source) in by_size {
+        let unit = units.iter_mut().min_by_key(|unit| unit.0).expect("at least one unit");
+        unit.0 += size;
+        unit.1.push(source);
     }
-    for (child, source) in running {
-        wait_for(child, &source, compiler);
+    units
+        .into_iter()
+        .enumerate()
+        .map(|(index, (_, mut members))| {
+            members.sort();
+            let text: String = members
+                .iter()
+                .map(|source| format!("#include \"{}\"\n", include_path(source)))
+                .collect();
+            let unit = out_dir.join(format!("core_unit_{index}.cpp"));
+            write_if_changed(&unit, &text);
+            unit
+        })
+        .collect()
+}
+
+fn include_path(source: &Path) -> String {
+    source.display().to_string().replace('\\', "/").replace('"', "\\\"")
+}
+
+/// Leaves an unchanged unit alone, so that its timestamp stays as it was.
+fn write_if_changed(path: &Path, text: &str) {
+    if fs::read_to_string(path).is_ok_and(|old| old == text) {
+        return;
     }
-    objects
+    fs::write(path, text).unwrap_or_else(|e| panic!("writing {}: {e}", path.display()));
+}
+
+/// Compiles every unit, all at once: there are at most `jobs()` of them.
+fn compile_all(compiler: &OsString, flags: &[String], units: &[PathBuf]) -> Vec<PathBuf> {
+    let running: Vec<(Child, &PathBuf)> = units
+        .iter()
+        .map(|unit| {
+            let child = Command::new(compiler)
+                .args(flags)
+                .arg(unit)
+                .arg("-o")
+                .arg(unit.with_extension("o"))
+                .spawn()
+                .unwrap_or_else(|e| panic!("starting the C++ compiler {compiler:?}: {e}"));
+            (child, unit)
+        })
+        .collect();
+    for (child, unit) in running {
+        wait_for(child, unit, compiler);
+    }
+    units.iter().map(|unit| unit.with_extension("o")).collect()
 }
 
 fn wait_for(mut child: Child, source: &Path, compiler: &OsString) {

@@ -28,6 +28,11 @@ bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n = 0);
 bool peek_const_value(const ParseInput& input);
 void take_const_value(ParseInput& input, TokenStream& out);
 
+// An identifier or one of the keywords a path segment may be.
+bool is_segment(const TokenTree* tree);
+// A path can begin at the next token: a segment, `::` or `<`.
+bool peek_path_start(const ParseInput& input);
+
 // A path with or without generic arguments in type style (`a<T>`, `Fn(A)`),
 // or in expression style (only `::<T>`); `<T as Tr>::A` when `allow_qself`.
 Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself);

@@ -35,18 +35,6 @@ bool peek_or_bar(const ParseInput& input) {
   return !(is_joint(tree) && (input.peek_punct('|', 1) || input.peek_punct('=', 1)));
 }
 
-bool is_path_keyword(const std::string& text) {
-  return text == "self" || text == "Self" || text == "super" || text == "crate";
-}
-
-// A path begins here: an identifier, a path keyword, `::` or `<`.
-bool peek_path_start(const ParseInput& input) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr) return false;
-  if (tree->is_ident()) return !is_keyword(tree->text()) || is_path_keyword(tree->text());
-  return tree->is_punct('<') || input.peek_path_sep();
-}
-
 bool peek_range_end(const ParseInput& input) { return peek_lit(input) || peek_path_start(input); }
 
 void take_tokens(ParseInput& input, TokenStream& out, size_t n = 1) {

@@ -12,12 +12,6 @@ bool is_segment_keyword(std::string_view text) {
   return text == "crate" || text == "self" || text == "super" || text == "Self" || text == "try";
 }
 
-bool is_segment(const TokenTree* tree) {
-  if (tree == nullptr || !tree->is_ident()) return false;
-  const std::string& text = tree->text();
-  return is_segment_keyword(text) || (text != "_" && !is_keyword(text));
-}
-
 // After a `::` that follows a segment, a token that is no segment means the
 // path ends with `::`; a keyword is named as such.
 [[noreturn]] void segment_error(const ParseInput& input, bool after_segment) {
@@ -110,6 +104,18 @@ void parse_generic_argument(ParseInput& input, TokenStream& out) {
 }
 
 }  // namespace
+
+bool is_segment(const TokenTree* tree) {
+  if (tree == nullptr || !tree->is_ident()) return false;
+  const std::string& text = tree->text();
+  return is_segment_keyword(text) || (text != "_" && !is_keyword(text));
+}
+
+bool peek_path_start(const ParseInput& input) {
+  if (input.peek_path_sep()) return true;
+  const TokenTree* tree = input.peek();
+  return tree != nullptr && (tree->is_punct('<') || is_segment(tree));
+}
 
 const TokenTree* single_ident(const Path& path) {
   if (path.leading_colon || path.segments.size() != 1 || path.segments[0].has_arguments ||

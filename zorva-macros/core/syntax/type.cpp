@@ -8,18 +8,6 @@ namespace {
 
 void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out);
 
-// A path can begin here: `::`, a segment, or `<` of a qualified path.
-bool peek_path_start(const ParseInput& input) {
-  if (input.peek_path_sep()) return true;
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr) return false;
-  if (tree->is_punct('<')) return true;
-  if (!tree->is_ident()) return false;
-  const std::string& text = tree->text();
-  return text == "crate" || text == "self" || text == "super" || text == "Self" || text == "try" ||
-         (text != "_" && !is_keyword(text));
-}
-
 TokenTree parse_ident_or_segment(ParseInput& input) {
   const TokenTree* tree = input.peek();
   if (tree != nullptr && tree->is_ident() &&
