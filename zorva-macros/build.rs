@@ -132,7 +132,10 @@ fn unity_units(sources: &[PathBuf], out_dir: &Path) -> Vec<PathBuf> {
     by_size.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
     let mut units: Vec<(u64, Vec<&PathBuf>)> = vec![(0, Vec::new()); count];
     for (size, source) in by_size {
-        let unit = units.iter_mut().min_by_key(|unit| unit.0).expect("at least one unit");
+        let unit = units
+            .iter_mut()
+            .min_by_key(|unit| unit.0)
+            .expect("at least one unit");
         unit.0 += size;
         unit.1.push(source);
     }
@@ -153,7 +156,11 @@ fn unity_units(sources: &[PathBuf], out_dir: &Path) -> Vec<PathBuf> {
 }
 
 fn include_path(source: &Path) -> String {
-    source.display().to_string().replace('\\', "/").replace('"', "\\\"")
+    source
+        .display()
+        .to_string()
+        .replace('\\', "/")
+        .replace('"', "\\\"")
 }
 
 /// Leaves an unchanged unit alone, so that its timestamp stays as it was.
