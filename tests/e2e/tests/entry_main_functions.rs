@@ -222,7 +222,34 @@ macro_rules! item_fn {
     };
 }
 
+macro_rules! options_fn {
+    ($name:ident, $flavor:tt, $paused:tt) => {
+        #[zorva::main(flavor = $flavor, start_paused = $paused)]
+        async fn $name() -> bool {
+            true
+        }
+    };
+}
+
+/// A `literal` or `expr` fragment as the last option value.
+macro_rules! last_value_fn {
+    ($name:ident, $paused:literal, $count:expr) => {
+        #[zorva::main(flavor = "current_thread", start_paused = $paused)]
+        async fn $name() -> u8 {
+            inner()
+        }
+
+        #[zorva::main(worker_threads = $count)]
+        async fn inner() -> u8 {
+            $count
+        }
+    };
+}
+
 runtime_fn!(pub(crate) double(x: u32) -> u32 { x * 2 });
+last_value_fn!(from_last_values, true, 4);
+runtime_fn!(halve(x: u32) -> u32 { x / 2 });
+options_fn!(from_literal_fragments, "current_thread", false);
 statements_fn!(from_fragments, let base = 20, base + 1);
 item_fn!(
     async fn whole_item(text: &str) -> usize {
@@ -233,14 +260,21 @@ item_fn!(
 #[test]
 fn fragments_from_macro_rules() {
     assert_eq!(double(21), 42);
+    assert_eq!(halve(42), 21);
     assert_eq!(from_fragments(), 21);
     assert_eq!(whole_item("four"), 4);
+    assert!(from_literal_fragments());
+    assert_eq!(from_last_values(), 4);
     assert_eq!(
         take_record(),
         [
             built_with(&["new_current_thread"]),
             built_with(&["new_current_thread"]),
-            built_with(&["new_current_thread", "start_paused(true)"])
+            built_with(&["new_current_thread"]),
+            built_with(&["new_current_thread", "start_paused(true)"]),
+            built_with(&["new_current_thread", "start_paused(false)"]),
+            built_with(&["new_current_thread", "start_paused(true)"]),
+            built_with(&["new_multi_thread", "worker_threads(4)"])
         ]
         .concat()
     );
