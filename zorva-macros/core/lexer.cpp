@@ -16,31 +16,9 @@ namespace {
 // out of stack.
 constexpr size_t kMaxNesting = 1024;
 
+// The characters of `Punct` tokens (the `'` of a lifetime aside).
 bool is_punct_char(char c) {
-  switch (c) {
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '~':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '%':
-    case '^':
-    case '&':
-    case '|':
-    case '@':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '$':
-    case '?': return true;
-    default: return false;
-  }
+  return c != '\0' && std::string_view("=<>!~+-*/%^&|@.,;:#$?").find(c) != std::string_view::npos;
 }
 
 bool is_pattern_white_space(uint32_t cp) {
@@ -95,7 +73,6 @@ class Lexer {
   bool run(TokenStream& out);
 
   const char* message() const { return message_; }
-  const std::string& detail() const { return detail_; }
   size_t error_pos() const { return error_pos_; }
 
  private:
@@ -134,7 +111,6 @@ class Lexer {
   size_t pos_ = 0;
   std::vector<Frame> frames_;
   const char* message_ = nullptr;
-  std::string detail_;
   size_t error_pos_ = 0;
 };
 
@@ -181,8 +157,9 @@ bool Lexer::run(TokenStream& out) {
     }
     if (!ok) return false;
   }
-  if (frames_.size() > 1)
+  if (frames_.size() > 1) {
     return fail(frames_.back().pos, "this file contains an unclosed delimiter");
+  }
   out = std::move(frames_.back().stream);
   frames_.clear();
   return true;
