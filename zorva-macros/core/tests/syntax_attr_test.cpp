@@ -102,12 +102,7 @@ TEST(SyntaxAttrTest, OuterAndInnerStopWhereTheirFormEnds) {
 }
 
 TEST(SyntaxAttrTest, Refusals) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t first;
-    uint32_t last = 0;  // 0: the same as `first`
-  } cases[] = {
+  const Refusal cases[] = {
       {"#[]", "unexpected end of input, expected identifier", 4},
       {"#[a b]", "unexpected token", 5},
       {"#[fn]", "expected identifier, found keyword `fn`", 4},
@@ -120,8 +115,7 @@ TEST(SyntaxAttrTest, Refusals) {
       {"#[a = 1, b]", "unexpected token", 7},
       {"#[a == 1]", "unexpected token", 5},
   };
-  for (const Case& c : cases)
-    EXPECT_TRUE(FailsWith(outer_tokens, c.source, c.message, c.first, c.last));
+  ExpectRefusals(outer_tokens, cases);
   TokenStream tokens = lex_for_test("#!x");
   ParseInput input(tokens, Span::call_site());
   try {

@@ -75,12 +75,7 @@ TEST(SyntaxPathTest, TypePathsPrintBackWithTheirSpans) {
 }
 
 TEST(SyntaxPathTest, TypePathRefusals) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t first;
-    uint32_t last = 0;  // 0: the same as `first`
-  } cases[] = {
+  const Refusal cases[] = {
       {"", "unexpected end of input, expected identifier", 0},
       {"a b", "unexpected token", 2},
       {"zorva::", "unexpected end of input, expected path segment after `::`", 0},
@@ -96,9 +91,7 @@ TEST(SyntaxPathTest, TypePathRefusals) {
       {"a<T", "unexpected end of input, expected `,` or `>`", 0},
       {"Fn(A) ->", "unexpected end of input, expected type", 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(FailsWith(type_path_tokens, c.source, c.message, c.first, c.last));
-  }
+  ExpectRefusals(type_path_tokens, cases);
 }
 
 TEST(SyntaxPathTest, ExpressionPaths) {

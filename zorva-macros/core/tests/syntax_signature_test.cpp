@@ -141,12 +141,7 @@ TEST(SyntaxSignatureTest, PrintsWithoutAsyncOnceRemoved) {
 }
 
 TEST(SyntaxSignatureTest, Refusals) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t first;
-    uint32_t last = 0;  // 0: the same as `first`
-  } cases[] = {
+  const Refusal cases[] = {
       {"", "unexpected end of input, expected `fn`", 0},
       {"async struct S", "expected `fn`", 2},
       {"pub fn f()", "expected `fn`", 1},
@@ -172,9 +167,7 @@ TEST(SyntaxSignatureTest, Refusals) {
       {"fn f(#[a b] x: u8)", "unexpected token", 9},
       {"fn f() ;", "unexpected token", 6},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(FailsWith(signature_tokens, c.source, c.message, c.first, c.last));
-  }
+  ExpectRefusals(signature_tokens, cases);
 }
 
 TEST(SyntaxSignatureTest, GenericsAndWhereClauses) {

@@ -23,4 +23,18 @@ using PrintParser = TokenStream (*)(ParseInput&);
 ::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
                                      uint32_t first, uint32_t last = 0);
 
+// One input a parser refuses, with the error's message and span ids.
+struct Refusal {
+  const char* source;
+  const char* message;
+  uint32_t first;
+  uint32_t last = 0;  // 0: the same as `first`
+};
+
+template <size_t N>
+void ExpectRefusals(PrintParser parser, const Refusal (&cases)[N]) {
+  for (const Refusal& c : cases)
+    EXPECT_TRUE(FailsWith(parser, c.source, c.message, c.first, c.last));
+}
+
 }  // namespace zm::syn

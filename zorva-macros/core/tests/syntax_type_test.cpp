@@ -86,12 +86,7 @@ TEST(SyntaxTypeTest, EveryTypeFormPrintsBackWithItsSpans) {
 }
 
 TEST(SyntaxTypeTest, RefusalsWithTheirSpans) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t first;
-    uint32_t last = 0;  // 0: the same as `first`
-  } cases[] = {
+  const Refusal cases[] = {
       {"", "unexpected end of input, expected type", 0},
       {"Vec<", "unexpected end of input, expected type", 0},
       {"Vec<u8", "unexpected end of input, expected `,` or `>`", 0},
@@ -116,8 +111,7 @@ TEST(SyntaxTypeTest, RefusalsWithTheirSpans) {
       {"<T as Tr>::", "unexpected end of input, expected path segment after `::`", 0},
       {"Fn(u8 u16)", "expected `,`", 5},
   };
-  for (const Case& c : cases)
-    EXPECT_TRUE(FailsWith(type_tokens, c.source, c.message, c.first, c.last));
+  ExpectRefusals(type_tokens, cases);
 }
 
 TEST(SyntaxTypeTest, NoBoundsStopsBeforePlus) {
