@@ -49,7 +49,7 @@ TokenStream drive(TokenStream args, TokenStream item, bool for_test, bool multi_
   item = TokenStream();
 
   FinalConfig config;
-  std::vector<MetaItem> list;
+  std::vector<syn::Meta> list;
   bool ok =
       check_item(input, for_test, error) &&
       syn::parse_tokens(args, &parse_meta_list, list, error) &&

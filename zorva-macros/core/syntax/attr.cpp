@@ -17,13 +17,11 @@ bool is_meta_segment(const TokenTree* tree) {
 
 [[noreturn]] void meta_segment_error(const ParseInput& input, bool after_segment) {
   const TokenTree* tree = input.peek();
+  if (after_segment) throw input.error("expected path segment after `::`");
   if (tree != nullptr && tree->is_ident()) {
-    std::string message = "expected identifier, found keyword `";
-    message += tree->text();
-    message += '`';
-    throw input.error(message);
+    throw input.error("expected identifier, found keyword `" + tree->text() + "`");
   }
-  throw input.error(after_segment ? "expected path segment after `::`" : "expected identifier");
+  throw input.error("expected identifier");
 }
 
 void push_segment(ParseInput& input, Path& path) {
@@ -76,24 +74,6 @@ Expr parse_meta_value(ParseInput& input) {
   return parse_expr(input);
 }
 
-Meta parse_meta(ParseInput& input) {
-  Meta meta;
-  meta.path = parse_meta_path(input);
-  meta.tokens = meta.path.tokens;
-  const TokenTree* next = input.peek();
-  if (next != nullptr && next->is_group() && next->delimiter() != Delimiter::None) {
-    meta.kind = MetaKind::List;
-    meta.group = input.next();
-    meta.tokens.push(*meta.group);
-  } else if (next != nullptr && next->is_punct('=') && !peek_punct_seq(input, "==")) {
-    meta.kind = MetaKind::NameValue;
-    take(input, meta.tokens);
-    meta.value = parse_meta_value(input);
-    meta.tokens.append(meta.value.tokens);
-  }
-  return meta;
-}
-
 Attribute parse_attribute(ParseInput& input, bool inner) {
   Attribute attr;
   attr.inner = inner;
@@ -113,6 +93,24 @@ bool peek_outer(const ParseInput& input) {
 }
 
 }  // namespace
+
+Meta parse_meta(ParseInput& input) {
+  Meta meta;
+  meta.path = parse_meta_path(input);
+  meta.tokens = meta.path.tokens;
+  const TokenTree* next = input.peek();
+  if (next != nullptr && next->is_group() && next->delimiter() != Delimiter::None) {
+    meta.kind = MetaKind::List;
+    meta.group = input.next();
+    meta.tokens.push(*meta.group);
+  } else if (next != nullptr && next->is_punct('=')) {
+    meta.kind = MetaKind::NameValue;
+    take(input, meta.tokens);
+    meta.value = parse_meta_value(input);
+    meta.tokens.append(meta.value.tokens);
+  }
+  return meta;
+}
 
 std::vector<Attribute> parse_outer_attributes(ParseInput& input) {
   std::vector<Attribute> attrs;

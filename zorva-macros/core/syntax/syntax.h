@@ -107,6 +107,12 @@ struct Meta {
   TokenStream tokens;              // the whole item
 };
 
+// A meta item: a path of identifiers and `crate` / `self` / `super` / `Self`
+// (or `unsafe` alone), then a delimited group (List), or `=` and a value
+// (NameValue: a literal expression when one literal is all that is left,
+// else an expression), or nothing (Path).
+Meta parse_meta(ParseInput& input);
+
 struct Attribute {
   bool inner = false;
   Span pound_span;

@@ -78,23 +78,23 @@ Span span_of(const TokenStream& tokens, std::string_view ref) {
   return span;
 }
 
-bool parse_args(const TokenStream& tokens, std::vector<MetaItem>& items, CompileError& error) {
+bool parse_args(const TokenStream& tokens, std::vector<syn::Meta>& items, CompileError& error) {
   return syn::parse_tokens(tokens, parse_meta_list, items, error);
 }
 
-std::string describe(const std::vector<MetaItem>& items) {
+std::string describe(const std::vector<syn::Meta>& items) {
   std::string out;
-  for (const MetaItem& item : items) {
+  for (const syn::Meta& item : items) {
     if (!out.empty()) out += " | ";
     switch (item.kind) {
-      case MetaItemKind::Path: out += "path " + to_debug_string(item.path.tokens); break;
-      case MetaItemKind::List: {
+      case syn::MetaKind::Path: out += "path " + to_debug_string(item.path.tokens); break;
+      case syn::MetaKind::List: {
         TokenStream group;
-        group.push(item.group);
+        group.push(*item.group);
         out += "list " + to_debug_string(item.path.tokens) + " " + to_debug_string(group);
         break;
       }
-      case MetaItemKind::NameValue:
+      case syn::MetaKind::NameValue:
         out +=
             "nv " + to_debug_string(item.path.tokens) + " = " + to_debug_string(item.value.tokens);
         out += item.value.is_lit ? " lit " + item.value.lit.text : " expr";
@@ -140,7 +140,7 @@ TEST(ArgsTest, MetaListGrammar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     TokenStream tokens = lex_for_test(c.args);
-    std::vector<MetaItem> items;
+    std::vector<syn::Meta> items;
     CompileError error;
     ASSERT_TRUE(parse_args(tokens, items, error)) << error.message;
     EXPECT_EQ(describe(items), c.items);
@@ -191,7 +191,7 @@ TEST(ArgsTest, MetaListRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     TokenStream tokens = lex_for_test(c.args);
-    std::vector<MetaItem> items;
+    std::vector<syn::Meta> items;
     CompileError error;
     ASSERT_FALSE(parse_args(tokens, items, error));
     EXPECT_EQ(error.message, c.message);
@@ -209,7 +209,7 @@ TEST(ArgsTest, LiteralInsideInvisibleGroup) {
   tokens.push(TokenTree::ident("flavor", Span{1}));
   tokens.push(TokenTree::punct('=', Spacing::Alone, Span{2}));
   tokens.push(TokenTree::group(Delimiter::None, std::move(inner), Span{3}));
-  std::vector<MetaItem> items;
+  std::vector<syn::Meta> items;
   CompileError error;
   ASSERT_TRUE(parse_args(tokens, items, error)) << error.message;
   ASSERT_EQ(items.size(), 1u);
@@ -231,7 +231,7 @@ ItemFn item_fn(bool async) {
 }
 
 bool run(Macro macro, bool async, const TokenStream& args, FinalConfig& out, CompileError& error) {
-  std::vector<MetaItem> items;
+  std::vector<syn::Meta> items;
   if (!parse_args(args, items, error)) {
     ADD_FAILURE() << "parse: " << error.message;
     return false;

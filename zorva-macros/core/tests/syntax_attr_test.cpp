@@ -113,7 +113,8 @@ TEST(SyntaxAttrTest, Refusals) {
       {"#[a = #[b]]", "unexpected attribute inside of attribute", 6},
       {"#[a(x) y]", "unexpected token", 9},
       {"#[a = 1, b]", "unexpected token", 7},
-      {"#[a == 1]", "unexpected token", 5},
+      {"#[a == 1]", "expected an expression", 6},
+      {"#[a::fn]", "expected path segment after `::`", 7},
   };
   ExpectRefusals(outer_tokens, cases);
   TokenStream tokens = lex_for_test("#!x");
