@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Cold build of zorva-macros (dev profile, from clean, in a temporary target
-# directory): prints the wall time of the whole build and the part spent in the
-# build script, which compiles and archives the C++ core.
+# Cold build of zorva-macros as a user's crate builds it (a dependency in the
+# dev profile, from clean, in a temporary folder): prints the wall time of the
+# whole build and the part spent in the build script, which compiles and
+# archives the C++ core.
 #
 # The build script's span runs from cargo starting it to cargo starting the
 # crate's own rustc, read from cargo's verbose output as it appears.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-target="$(mktemp -d "${TMPDIR:-/tmp}/zorva-cold-build.XXXXXX")"
-trap 'rm -rf "$target"' EXIT
+work="$(mktemp -d "${TMPDIR:-/tmp}/zorva-cold-build.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/user/src"
+cat >"$work/user/Cargo.toml" <<TOML
+[package]
+name = "cold-build-user"
+version = "0.0.0"
+edition = "2021"
+publish = false
+[dependencies]
+zorva-macros = { path = "$root/zorva-macros" }
+[workspace]
+TOML
+echo 'pub use zorva_macros::main;' >"$work/user/src/lib.rs"
 
 now() { printf '%s\n' "${EPOCHREALTIME/,/.}"; }
 
@@ -25,7 +38,7 @@ while IFS= read -r line; do
     *"Finished "*) finished=1 ;;
     error:*|error\[*) printf '%s\n' "$line" >&2 ;;
   esac
-done < <(cd "$root" && cargo build -v -p zorva-macros --target-dir "$target" 2>&1)
+done < <(cd "$work/user" && cargo build -v --target-dir "$work/target" 2>&1)
 end="$(now)"
 
 if [ -z "$script_start" ] || [ -z "$script_end" ]; then
