@@ -96,11 +96,6 @@ const char* read_escape(std::string_view s, size_t& i, Mode mode, bool in_string
       if (!in_string) break;
       continuation = true;
       return nullptr;
-    case '\r':
-      if (!in_string || i >= s.size() || s[i] != '\n') break;
-      ++i;
-      continuation = true;
-      return nullptr;
     default: break;
   }
   return "unknown character escape";

@@ -80,7 +80,6 @@ TEST(LiteralTest, StringValues) {
       {"\"\\x41\\x7f\"", "A\x7f"},
       {"\"\\u{e9}\\u{1F600}\\u{10_FFFF}\"", "\u00e9\U0001F600\U0010FFFF"},
       {"\"a\\\n   \t b\"", "ab"},
-      {"\"a\\\r\n  b\"", "ab"},
       {"\"a\nb\"", "a\nb"},
       {"\"caf\u00e9\"", "caf\u00e9"},
       {"r\"\\n\"", "\\n"},
