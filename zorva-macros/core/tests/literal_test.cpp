@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace zm {
 namespace {
@@ -169,13 +170,27 @@ TEST(LiteralTest, IntegerDecimal) {
   }
 }
 
+// A reading of decimal text as u64: the value, or the reader's error text.
+struct U64Case {
+  const char* text;
+  bool ok;
+  uint64_t value;
+  const char* error;
+};
+
+void expect_u64(const U64Case& c, std::string_view decimal) {
+  uint64_t value = 77;
+  std::string error;
+  EXPECT_EQ(parse_u64(decimal, value, error), c.ok) << c.text;
+  if (c.ok) {
+    EXPECT_EQ(value, c.value) << c.text;
+  } else {
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(LiteralTest, ParseU64) {
-  const struct {
-    const char* text;
-    bool ok;
-    uint64_t value;
-    const char* error;
-  } cases[] = {
+  const U64Case cases[] = {
       {"0", true, 0, ""},
       {"4", true, 4, ""},
       {"+5", true, 5, ""},
@@ -193,25 +208,11 @@ TEST(LiteralTest, ParseU64) {
       {" 1", false, 0, "invalid digit found in string"},
       {"", false, 0, "cannot parse integer from empty string"},
   };
-  for (const auto& c : cases) {
-    uint64_t value = 77;
-    std::string error;
-    EXPECT_EQ(parse_u64(c.text, value, error), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
-    } else {
-      EXPECT_EQ(error, c.error) << c.text;
-    }
-  }
+  for (const U64Case& c : cases) expect_u64(c, c.text);
 }
 
 TEST(LiteralTest, IntegerLiteralsReadAsU64) {
-  const struct {
-    const char* text;
-    bool ok;
-    uint64_t value;
-    const char* error;
-  } cases[] = {
+  const U64Case cases[] = {
       {"4", true, 4, ""},
       {"4u8", true, 4, ""},
       {"4usize", true, 4, ""},
@@ -228,17 +229,10 @@ TEST(LiteralTest, IntegerLiteralsReadAsU64) {
       {"-1", false, 0, "invalid digit found in string"},
       {"-0", false, 0, "invalid digit found in string"},
   };
-  for (const auto& c : cases) {
+  for (const U64Case& c : cases) {
     std::string decimal;
     ASSERT_TRUE(integer_decimal(c.text, decimal)) << c.text;
-    uint64_t value = 0;
-    std::string error;
-    EXPECT_EQ(parse_u64(decimal, value, error), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
-    } else {
-      EXPECT_EQ(error, c.error) << c.text;
-    }
+    expect_u64(c, decimal);
   }
 }
 
