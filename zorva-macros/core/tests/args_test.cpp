@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_test_support.h"
 #include "lexer.h"
 #include "syntax/parse_input.h"
 
@@ -218,8 +219,6 @@ TEST(ArgsTest, LiteralInsideInvisibleGroup) {
   EXPECT_EQ(items[0].value.lit.span, Span{4});
 }
 
-enum class Macro { Main, MainRt, Test, TestRt };
-
 constexpr Span kFnSpan{900};
 
 ItemFn item_fn(bool async) {
@@ -236,22 +235,8 @@ bool run(Macro macro, bool async, const TokenStream& args, FinalConfig& out, Com
     ADD_FAILURE() << "parse: " << error.message;
     return false;
   }
-  bool for_test = macro == Macro::Test || macro == Macro::TestRt;
-  bool multi_thread_allowed = macro == Macro::Main || macro == Macro::Test;
-  return build_config(item_fn(async), std::move(items), for_test, multi_thread_allowed, kHost, out,
-                      error);
-}
-
-std::string describe(const FinalConfig& config) {
-  std::string out = config.flavor == RuntimeFlavor::MultiThread ? "multi_thread" : "current_thread";
-  if (config.worker_threads) out += " workers=" + std::to_string(*config.worker_threads);
-  if (config.start_paused) out += *config.start_paused ? " paused=true" : " paused=false";
-  if (config.unhandled_panic) {
-    out += config.unhandled_panic == UnhandledPanic::Ignore ? " panic=ignore"
-                                                            : " panic=shutdown_runtime";
-  }
-  if (config.crate_name) out += " crate=" + to_debug_string_with_spans(config.crate_name->tokens);
-  return out;
+  return build_config(item_fn(async), std::move(items), is_test(macro), allows_multi_thread(macro),
+                      kHost, out, error);
 }
 
 const char* const kUnknownNameValue =

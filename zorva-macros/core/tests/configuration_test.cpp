@@ -5,30 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "lexer.h"
+#include "entry_test_support.h"
 #include "syntax/parse_input.h"
 
 namespace zm::entry {
 namespace {
 
-syn::Lit lit_of(const char* source) {
-  syn::Lit lit;
-  CompileError error;
-  EXPECT_TRUE(syn::parse_tokens(lex_for_test(source), syn::parse_lit, lit, error))
-      << source << ": " << error.message;
-  return lit;
-}
-
-enum class Macro { Main, MainRt, Test, TestRt };
-
 Configuration make(Macro macro) {
-  switch (macro) {
-    case Macro::Main: return Configuration(false, true);
-    case Macro::MainRt: return Configuration(false, false);
-    case Macro::Test: return Configuration(true, true);
-    case Macro::TestRt: return Configuration(true, false);
-  }
-  return Configuration(false, true);
+  return Configuration(is_test(macro), allows_multi_thread(macro));
 }
 
 struct Option {
@@ -49,18 +33,6 @@ bool set(Configuration& config, const Option& option, Span span, CompileError& e
   if (name == "unhandled_panic") return config.set_unhandled_panic(std::move(lit), span, error);
   ADD_FAILURE() << "no setter " << name;
   return false;
-}
-
-std::string describe(const FinalConfig& config) {
-  std::string out = config.flavor == RuntimeFlavor::MultiThread ? "multi_thread" : "current_thread";
-  if (config.worker_threads) out += " workers=" + std::to_string(*config.worker_threads);
-  if (config.start_paused) out += *config.start_paused ? " paused=true" : " paused=false";
-  if (config.unhandled_panic) {
-    out += config.unhandled_panic == UnhandledPanic::Ignore ? " panic=ignore"
-                                                            : " panic=shutdown_runtime";
-  }
-  if (config.crate_name) out += " crate=" + to_debug_string_with_spans(config.crate_name->tokens);
-  return out;
 }
 
 // The configuration's result, or the error as "message @span".

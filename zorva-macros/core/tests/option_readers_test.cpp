@@ -4,23 +4,13 @@
 
 #include <string>
 
-#include "lexer.h"
-#include "syntax/parse_input.h"
+#include "entry_test_support.h"
 
 namespace zm::entry {
 namespace {
 
 // The span the readers are handed; the literal's own tokens carry ids from 1.
 constexpr Span kSpan{42};
-
-syn::Lit lit_of_stream(const TokenStream& tokens) {
-  syn::Lit lit;
-  CompileError error;
-  EXPECT_TRUE(syn::parse_tokens(tokens, syn::parse_lit, lit, error)) << error.message;
-  return lit;
-}
-
-syn::Lit lit_of(const char* source) { return lit_of_stream(lex_for_test(source)); }
 
 // A literal token the parser keeps as written.
 syn::Lit unrecognized_lit() {
