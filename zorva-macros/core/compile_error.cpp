@@ -22,6 +22,15 @@ TokenStream CompileError::to_compile_error() const {
   return out;
 }
 
+std::string concat(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
 TokenStream token_stream_with_error(TokenStream stream, const CompileError& error) {
   stream.append(error.to_compile_error());
   return stream;

@@ -1,7 +1,9 @@
 // A compile error with its span range, printed as `::core::compile_error!{…}`.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "tokens.h"
 
@@ -22,6 +24,9 @@ struct CompileError {
   // the brace group and its literal at `last`.
   TokenStream to_compile_error() const;
 };
+
+// The pieces of a message, joined in order.
+std::string concat(std::initializer_list<std::string_view> pieces);
 
 // Appends the error's compile-error tokens after the last tree of `stream`.
 TokenStream token_stream_with_error(TokenStream stream, const CompileError& error);

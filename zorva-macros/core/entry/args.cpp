@@ -17,10 +17,7 @@ constexpr std::string_view kExpectedOptions =
     "`unhandled_panic`";
 
 std::string unknown_attribute(std::string_view name) {
-  std::string message = "Unknown attribute ";
-  message += name;
-  message += kExpectedOptions;
-  return message;
+  return concat({"Unknown attribute ", name, kExpectedOptions});
 }
 
 bool read_name_value(Configuration& config, syn::Meta item, const Host& host, CompileError& error) {
@@ -55,18 +52,19 @@ CompileError bare_path_error(const syn::Path& path, std::string_view macro_name,
   const TokenTree* ident = syn::single_ident(path);
   if (!ident) return CompileError::over(path.tokens, "Must have specified ident");
   std::string word = host.lowercase(ident->text());
-  std::string message;
+  std::string_view flavor;
   if (word == "threaded_scheduler" || word == "multi_thread") {
-    message = "Set the runtime flavor with #[";
-    message += macro_name;
-    message += "(flavor = \"multi_thread\")].";
+    flavor = "multi_thread";
   } else if (word == "basic_scheduler" || word == "current_thread" || word == "single_threaded") {
-    message = "Set the runtime flavor with #[";
-    message += macro_name;
-    message += "(flavor = \"current_thread\")].";
+    flavor = "current_thread";
+  }
+  std::string message;
+  if (!flavor.empty()) {
+    message =
+        concat({"Set the runtime flavor with #[", macro_name, "(flavor = \"", flavor, "\")]."});
   } else if (word == "flavor" || word == "worker_threads" || word == "start_paused" ||
              word == "crate" || word == "unhandled_panic") {
-    message = "The `" + word + "` attribute requires an argument.";
+    message = concat({"The `", word, "` attribute requires an argument."});
   } else {
     message = unknown_attribute(word) + ".";
   }

@@ -9,27 +9,18 @@ namespace zm::entry {
 
 namespace {
 
-CompileError set_twice(Span span, std::string_view name) {
-  std::string message = "`";
-  message += name;
-  message += "` set multiple times.";
-  return CompileError::at(span, std::move(message));
+// False, with the error at `span`, when the option `name` is set already.
+bool not_set_yet(bool set, Span span, std::string_view name, CompileError& error) {
+  if (!set) return true;
+  error = CompileError::at(span, concat({"`", name, "` set multiple times."}));
+  return false;
 }
 
-// "The `<option>` option requires the `<flavor>` runtime flavor. Use
-// `#[<macro>(flavor = \"<flavor>\")]`"
 CompileError needs_flavor(Span span, std::string_view option, std::string_view flavor,
                           std::string_view macro_name) {
-  std::string message = "The `";
-  message += option;
-  message += "` option requires the `";
-  message += flavor;
-  message += "` runtime flavor. Use `#[";
-  message += macro_name;
-  message += "(flavor = \"";
-  message += flavor;
-  message += "\")]`";
-  return CompileError::at(span, std::move(message));
+  return CompileError::at(
+      span, concat({"The `", option, "` option requires the `", flavor, "` runtime flavor. Use `#[",
+                    macro_name, "(flavor = \"", flavor, "\")]`"}));
 }
 
 }  // namespace
@@ -40,10 +31,7 @@ Configuration::Configuration(bool for_test, bool multi_thread_allowed)
       for_test_(for_test) {}
 
 bool Configuration::set_flavor(syn::Lit lit, Span span, CompileError& error) {
-  if (flavor_) {
-    error = set_twice(span, "flavor");
-    return false;
-  }
+  if (!not_set_yet(flavor_.has_value(), span, "flavor", error)) return false;
   std::string text;
   if (!parse_string(std::move(lit), span, "flavor", text, error)) return false;
   RuntimeFlavor flavor;
@@ -57,10 +45,7 @@ bool Configuration::set_flavor(syn::Lit lit, Span span, CompileError& error) {
 }
 
 bool Configuration::set_worker_threads(syn::Lit lit, Span span, CompileError& error) {
-  if (worker_threads_) {
-    error = set_twice(span, "worker_threads");
-    return false;
-  }
+  if (!not_set_yet(worker_threads_.has_value(), span, "worker_threads", error)) return false;
   uint64_t count = 0;
   if (!parse_int(std::move(lit), span, "worker_threads", count, error)) return false;
   if (count == 0) {
@@ -72,10 +57,7 @@ bool Configuration::set_worker_threads(syn::Lit lit, Span span, CompileError& er
 }
 
 bool Configuration::set_start_paused(syn::Lit lit, Span span, CompileError& error) {
-  if (start_paused_) {
-    error = set_twice(span, "start_paused");
-    return false;
-  }
+  if (!not_set_yet(start_paused_.has_value(), span, "start_paused", error)) return false;
   bool value = false;
   if (!parse_bool(std::move(lit), span, "start_paused", value, error)) return false;
   start_paused_ = StartPaused{value, span};
@@ -83,10 +65,7 @@ bool Configuration::set_start_paused(syn::Lit lit, Span span, CompileError& erro
 }
 
 bool Configuration::set_crate_name(syn::Lit lit, Span span, CompileError& error) {
-  if (crate_name_) {
-    error = set_twice(span, "crate");
-    return false;
-  }
+  if (!not_set_yet(crate_name_.has_value(), span, "crate", error)) return false;
   syn::Path path;
   if (!parse_path(std::move(lit), span, "crate", path, error)) return false;
   crate_name_ = std::move(path);
@@ -94,10 +73,7 @@ bool Configuration::set_crate_name(syn::Lit lit, Span span, CompileError& error)
 }
 
 bool Configuration::set_unhandled_panic(syn::Lit lit, Span span, CompileError& error) {
-  if (unhandled_panic_) {
-    error = set_twice(span, "unhandled_panic");
-    return false;
-  }
+  if (!not_set_yet(unhandled_panic_.has_value(), span, "unhandled_panic", error)) return false;
   std::string text;
   if (!parse_string(std::move(lit), span, "unhandled_panic", text, error)) return false;
   UnhandledPanic value;

@@ -9,11 +9,7 @@ namespace {
 
 // "Failed to parse value of `<field_name>` as <rest>"
 CompileError refusal(Span span, std::string_view field_name, std::string_view rest) {
-  std::string message = "Failed to parse value of `";
-  message += field_name;
-  message += "` as ";
-  message += rest;
-  return CompileError::at(span, std::move(message));
+  return CompileError::at(span, concat({"Failed to parse value of `", field_name, "` as ", rest}));
 }
 
 // Whether a type path carries parenthesized arguments (`Fn(A) -> B`), which
@@ -52,9 +48,8 @@ bool runtime_flavor_from_str(std::string_view text, RuntimeFlavor& out, std::str
   } else if (text == "threaded_scheduler") {
     message = "The `threaded_scheduler` runtime flavor has been renamed to `multi_thread`.";
   } else {
-    message = "No such runtime flavor `";
-    message += text;
-    message += "`. The runtime flavors are `current_thread` and `multi_thread`.";
+    message = concat({"No such runtime flavor `", text,
+                      "`. The runtime flavors are `current_thread` and `multi_thread`."});
   }
   return false;
 }
@@ -68,9 +63,8 @@ bool unhandled_panic_from_str(std::string_view text, UnhandledPanic& out, std::s
     out = UnhandledPanic::ShutdownRuntime;
     return true;
   }
-  message = "No such unhandled panic behavior `";
-  message += text;
-  message += "`. The unhandled panic behaviors are `ignore` and `shutdown_runtime`.";
+  message = concat({"No such unhandled panic behavior `", text,
+                    "`. The unhandled panic behaviors are `ignore` and `shutdown_runtime`."});
   return false;
 }
 
