@@ -1,5 +1,6 @@
 #include "wire.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -36,6 +37,16 @@ class CallbackHost : public Host {
   ZmLowercase lowercase_;
 };
 
+// The number of trees in records [begin, end), a group counting as one.
+size_t count_trees(const ZmInput& in, size_t begin, size_t end) {
+  size_t count = 0;
+  for (size_t i = begin; i < end; ++count) {
+    const ZmToken& t = in.tokens[i];
+    i += t.kind == ZM_GROUP ? 1 + t.a : 1;
+  }
+  return count;
+}
+
 // Rebuilds the trees of records [begin, end); a tree's origin is its record
 // index. Iterative, so that deep nesting cannot exhaust the stack.
 TokenStream decode(const ZmInput& in, size_t begin, size_t end) {
@@ -45,7 +56,11 @@ TokenStream decode(const ZmInput& in, size_t begin, size_t end) {
     size_t group;
   };
   std::vector<Frame> frames;
-  frames.push_back(Frame{{}, end, 0});
+  auto open = [&](size_t first, size_t past, size_t group) {
+    frames.push_back(Frame{{}, past, group});
+    frames.back().stream.reserve(count_trees(in, first, std::min(past, end)));
+  };
+  open(begin, end, 0);
   auto text_of = [&](const ZmToken& t) {
     return std::string(reinterpret_cast<const char*>(in.text) + t.a, t.b);
   };
@@ -63,7 +78,7 @@ TokenStream decode(const ZmInput& in, size_t begin, size_t end) {
     const ZmToken& t = in.tokens[i];
     TokenTree tree;
     switch (t.kind) {
-      case ZM_GROUP: frames.push_back(Frame{{}, i + 1 + t.a, i}); continue;
+      case ZM_GROUP: open(i + 1, i + 1 + t.a, i); continue;
       case ZM_IDENT: tree = TokenTree::ident(text_of(t), Span{t.span}); break;
       case ZM_PUNCT:
         tree = TokenTree::punct(static_cast<char>(t.ch), t.flag ? Spacing::Joint : Spacing::Alone,
