@@ -1,5 +1,6 @@
 #include "item_fn.h"
 
+#include <iterator>
 #include <utility>
 
 namespace zm::entry {
@@ -10,20 +11,26 @@ namespace {
 // at the start of an invisible group counts as top-level: the group is then
 // read token by token. Any other tree, an empty invisible group included,
 // stays whole in its run.
+// The run is gathered in one scratch vector and moved out at its exact size,
+// so that a run costs one allocation.
 void cut_statement_runs(syn::ParseInput& body, std::vector<TokenStream>& runs) {
-  TokenStream run;
+  std::vector<TokenTree> run;
+  auto close_run = [&] {
+    runs.push_back(TokenStream(std::vector<TokenTree>(std::make_move_iterator(run.begin()),
+                                                      std::make_move_iterator(run.end()))));
+    run.clear();
+  };
   while (body.peek_tree() != nullptr) {
     const TokenTree* next = body.peek();
     if (next != nullptr && next->is_punct(';')) {
       Span span = body.next().span();
-      run.push(TokenTree::punct(';', Spacing::Alone, span));
-      runs.push_back(std::move(run));
-      run = TokenStream();
+      run.push_back(TokenTree::punct(';', Spacing::Alone, span));
+      close_run();
     } else {
-      run.push(body.next_tree());
+      run.push_back(body.next_tree());
     }
   }
-  if (!run.empty()) runs.push_back(std::move(run));
+  if (!run.empty()) close_run();
 }
 
 }  // namespace
