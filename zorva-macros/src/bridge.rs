@@ -6,6 +6,8 @@
 //! unchanged tree back by handle.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::fmt::Display;
+use std::io::Write as _;
 use std::os::raw::c_void;
 
 #[derive(Clone, Copy)]
@@ -99,13 +101,15 @@ impl Input {
         (self.spans.len() - 1) as u32
     }
 
-    fn text_record(&mut self, kind: u8, text: &str, span: Span) -> WireToken {
-        let a = self.text.len() as u32;
-        self.text.extend_from_slice(text.as_bytes());
+    /// A record whose text is `token` as the compiler prints it, written
+    /// straight into the text buffer.
+    fn text_record(&mut self, kind: u8, token: &impl Display, span: Span) -> WireToken {
+        let start = self.text.len();
+        write!(self.text, "{token}").expect("writing to a Vec cannot fail");
         WireToken {
             kind,
-            a,
-            b: text.len() as u32,
+            a: start as u32,
+            b: (self.text.len() - start) as u32,
             span: self.span(span),
             ..WireToken::default()
         }
@@ -132,8 +136,8 @@ impl Input {
                     span_close: self.span(g.span_close()),
                     ..WireToken::default()
                 },
-                TokenTree::Ident(i) => self.text_record(IDENT, &i.to_string(), i.span()),
-                TokenTree::Literal(l) => self.text_record(LITERAL, &l.to_string(), l.span()),
+                TokenTree::Ident(i) => self.text_record(IDENT, i, i.span()),
+                TokenTree::Literal(l) => self.text_record(LITERAL, l, l.span()),
                 TokenTree::Punct(p) => WireToken {
                     kind: PUNCT,
                     ch: p.as_char() as u8,
