@@ -7,13 +7,10 @@
 namespace zm::entry {
 
 TokenStream unhandled_panic_into_tokens(UnhandledPanic value, const TokenStream& runtime_path) {
-  switch (value) {
-    case UnhandledPanic::Ignore:
-      return quote(Span::call_site(), "$0 :: runtime :: UnhandledPanic :: Ignore", {runtime_path});
-    case UnhandledPanic::ShutdownRuntime: break;
-  }
-  return quote(Span::call_site(), "$0 :: runtime :: UnhandledPanic :: ShutdownRuntime",
-               {runtime_path});
+  const char* tmpl = value == UnhandledPanic::Ignore
+                         ? "$0 :: runtime :: UnhandledPanic :: Ignore"
+                         : "$0 :: runtime :: UnhandledPanic :: ShutdownRuntime";
+  return quote(Span::call_site(), tmpl, {runtime_path});
 }
 
 TokenStream parse_knobs(ItemFn input, bool for_test, FinalConfig config) {
@@ -37,13 +34,11 @@ TokenStream parse_knobs(ItemFn input, bool for_test, FinalConfig config) {
   }
 
   TokenStream builder_chain;
-  if (config.flavor == RuntimeFlavor::MultiThread) {
-    quote_into(builder_chain, tail_first_span, "$0 :: runtime :: Builder :: new_multi_thread ( )",
-               {runtime_path});
-  } else {
-    quote_into(builder_chain, tail_first_span, "$0 :: runtime :: Builder :: new_current_thread ( )",
-               {runtime_path});
-  }
+  quote_into(builder_chain, tail_first_span,
+             config.flavor == RuntimeFlavor::MultiThread
+                 ? "$0 :: runtime :: Builder :: new_multi_thread ( )"
+                 : "$0 :: runtime :: Builder :: new_current_thread ( )",
+             {runtime_path});
   if (config.worker_threads) {
     quote_into(builder_chain, tail_first_span, ". worker_threads ( $0 )",
                {QuoteArg::usize(*config.worker_threads)});
