@@ -249,22 +249,21 @@ fn rebuild(records: &[WireToken], text: &[u8], input: &Input) -> TokenStream {
             .expect("internal error in zorva-macros: token text is not UTF-8")
     };
     let span_of = |id: u32| input.spans[id as usize];
-    // Each open group: its record and the trees made for it so far.
-    let mut stack: Vec<(usize, Vec<TokenTree>)> = vec![(usize::MAX, Vec::new())];
-    let mut ends: Vec<usize> = vec![records.len()];
+    // The trees made so far, and each open group: its record and where its
+    // trees start.
+    let mut trees: Vec<TokenTree> = Vec::new();
+    let mut open: Vec<(usize, usize)> = Vec::new();
     let mut i = 0;
     loop {
-        while ends.last() == Some(&i) && stack.len() > 1 {
-            ends.pop();
-            let (index, trees) = stack.pop().expect("open group");
+        while let Some(&(index, start)) = open.last() {
             let r = &records[index];
-            let mut group = Group::new(delimiter_of(r.flag), trees.into_iter().collect());
+            if index + 1 + r.a as usize != i {
+                break;
+            }
+            open.pop();
+            let mut group = Group::new(delimiter_of(r.flag), trees.drain(start..).collect());
             group.set_span(span_of(r.span));
-            stack
-                .last_mut()
-                .expect("parent")
-                .1
-                .push(TokenTree::Group(group));
+            trees.push(TokenTree::Group(group));
         }
         if i == records.len() {
             break;
@@ -272,8 +271,7 @@ fn rebuild(records: &[WireToken], text: &[u8], input: &Input) -> TokenStream {
         let r = &records[i];
         let tree = match r.kind {
             GROUP => {
-                stack.push((i, Vec::new()));
-                ends.push(i + 1 + r.a as usize);
+                open.push((i, trees.len()));
                 i += 1;
                 continue;
             }
@@ -305,8 +303,8 @@ fn rebuild(records: &[WireToken], text: &[u8], input: &Input) -> TokenStream {
             INPUT_TREE => input.trees[r.a as usize].clone(),
             kind => panic!("internal error in zorva-macros: unknown record kind {kind}"),
         };
-        stack.last_mut().expect("open stream").1.push(tree);
+        trees.push(tree);
         i += 1;
     }
-    stack.pop().expect("top stream").1.into_iter().collect()
+    trees.into_iter().collect()
 }
