@@ -294,7 +294,7 @@ LitScan scan_number(std::string_view s, size_t pos) {
   return r;
 }
 
-// The literal at `pos` with nothing before and nothing after it in `text`.
+// The literal that is the whole of `text`, a `-` allowed before a number.
 bool scan_whole(std::string_view text, LitScan& r, bool& negative) {
   negative = !text.empty() && text[0] == '-';
   const size_t start = negative ? 1 : 0;
@@ -310,12 +310,6 @@ bool ident_starts(std::string_view src, size_t pos) {
   if (pos >= src.size()) return false;
   const Utf8Char ch = decode_utf8(src, pos);
   return ch.len != 0 && is_ident_start(ch.cp);
-}
-
-bool ident_continues(std::string_view src, size_t pos) {
-  if (pos >= src.size()) return false;
-  const Utf8Char ch = decode_utf8(src, pos);
-  return ch.len != 0 && is_xid_continue(ch.cp);
 }
 
 size_t skip_ident_chars(std::string_view src, size_t pos) {

@@ -32,10 +32,6 @@ bool integer_decimal(std::string_view text, std::string& decimal);
 // integer from empty string").
 bool parse_u64(std::string_view decimal, uint64_t& value, std::string& error);
 
-}  // namespace zm
-
-namespace zm {
-
 // The text of a string literal whose value is `value`, escaped as needed.
 std::string string_literal_text(std::string_view value);
 

@@ -22,8 +22,6 @@ struct LitScan {
 // given it receives the content of a string literal (escapes resolved).
 LitScan scan_literal(std::string_view src, size_t pos, std::string* value = nullptr);
 
-// True when an identifier character (XID_Continue) begins at `pos`.
-bool ident_continues(std::string_view src, size_t pos);
 // True when an identifier (XID_Start or `_`) can begin at `pos`.
 bool ident_starts(std::string_view src, size_t pos);
 // Past the identifier characters from `pos`.
