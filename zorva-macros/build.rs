@@ -20,10 +20,11 @@ fn main() {
     for var in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    let sources = core_sources(&core);
-    for file in watched_files(&core) {
+    let files = watched_files(&core);
+    for file in &files {
         println!("cargo:rerun-if-changed={}", file.display());
     }
+    let sources = core_sources(&files);
 
     let compiler = find_compiler();
     let flags = compile_flags();
@@ -38,14 +39,13 @@ fn main() {
     }
 }
 
-/// The core's translation units: every `.cpp` of core/ and its subsystem folders.
-fn core_sources(core: &Path) -> Vec<PathBuf> {
-    let mut sources: Vec<PathBuf> = watched_files(core)
-        .into_iter()
+/// The core's translation units: the `.cpp` files among `files`.
+fn core_sources(files: &[PathBuf]) -> Vec<PathBuf> {
+    files
+        .iter()
         .filter(|path| path.extension().is_some_and(|ext| ext == "cpp"))
-        .collect();
-    sources.sort();
-    sources
+        .cloned()
+        .collect()
 }
 
 /// Sources and headers of the core; its tests and fuzz targets are not part of the crate.
