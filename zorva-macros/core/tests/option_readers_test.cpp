@@ -44,6 +44,21 @@ struct FromStrCase {
   const char* message;
 };
 
+// Runs `from_str` on the case's text: the value when it is taken, else the
+// refusal's message.
+template <class T>
+void expect_from_str(bool (*from_str)(std::string_view, T&, std::string&), const FromStrCase& c) {
+  SCOPED_TRACE(c.text);
+  T value{};
+  std::string message;
+  ASSERT_EQ(from_str(c.text, value, message), c.ok);
+  if (c.ok) {
+    EXPECT_EQ(int(value), c.value);
+  } else {
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 TEST(OptionReadersTest, RuntimeFlavorFromStr) {
   const FromStrCase cases[] = {
       {"current_thread", true, int(RuntimeFlavor::CurrentThread), ""},
@@ -71,17 +86,7 @@ TEST(OptionReadersTest, RuntimeFlavorFromStr) {
        "No such runtime flavor `(/*ERROR*/)`. The runtime flavors are `current_thread` and "
        "`multi_thread`."},
   };
-  for (const FromStrCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    RuntimeFlavor flavor = RuntimeFlavor::CurrentThread;
-    std::string message;
-    ASSERT_EQ(runtime_flavor_from_str(c.text, flavor, message), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(int(flavor), c.value);
-    } else {
-      EXPECT_EQ(message, c.message);
-    }
-  }
+  for (const FromStrCase& c : cases) expect_from_str(runtime_flavor_from_str, c);
 }
 
 TEST(OptionReadersTest, UnhandledPanicFromStr) {
@@ -98,17 +103,7 @@ TEST(OptionReadersTest, UnhandledPanicFromStr) {
        "No such unhandled panic behavior ``. The unhandled panic behaviors are `ignore` and "
        "`shutdown_runtime`."},
   };
-  for (const FromStrCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    UnhandledPanic value = UnhandledPanic::Ignore;
-    std::string message;
-    ASSERT_EQ(unhandled_panic_from_str(c.text, value, message), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(int(value), c.value);
-    } else {
-      EXPECT_EQ(message, c.message);
-    }
-  }
+  for (const FromStrCase& c : cases) expect_from_str(unhandled_panic_from_str, c);
 }
 
 TEST(OptionReadersTest, ParseIntValues) {
