@@ -152,11 +152,21 @@ TEST(LexerTest, EveryTokenAtTheGivenSpan) {
             "\" d\"@9 ]@9/9/9 \"s\"@9");
 }
 
+// Source text and its tokens as `to_debug_string` writes them.
+struct TextCase {
+  const char* source;
+  const char* tokens;
+};
+
+template <size_t N>
+void ExpectLexes(const TextCase (&cases)[N]) {
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(to_debug_string(lex_for_test(c.source)), c.tokens) << c.source;
+  }
+}
+
 TEST(LexerTest, DocComments) {
-  const struct {
-    const char* source;
-    const char* tokens;
-  } cases[] = {
+  const TextCase cases[] = {
       {"/// outer", "# [ doc = \" outer\" ]"},
       {"///", "# [ doc = \"\" ]"},
       {"//! inner", "# ! [ doc = \" inner\" ]"},
@@ -167,9 +177,7 @@ TEST(LexerTest, DocComments) {
       {"/** two\nlines */", "# [ doc = \" two\\nlines \" ]"},
       {"//// not\n/*** not */ /**/", ""},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(to_debug_string(lex_for_test(c.source)), c.tokens) << c.source;
-  }
+  ExpectLexes(cases);
   // `#` and `!` are alone, and the literal reads back as the comment's text.
   const TokenStream tokens = lex_for_test("//! a \"b\"");
   EXPECT_EQ(tokens[0].spacing(), Spacing::Alone);
@@ -262,19 +270,14 @@ TEST(LexerTest, BadTextIsAnErrorAtTheSpan) {
 }
 
 TEST(LexerTest, CarriageReturnLineFeedReadsAsLineFeed) {
-  const struct {
-    const char* source;
-    const char* tokens;
-  } cases[] = {
+  const TextCase cases[] = {
       {"a\r\nb", "a b"},
       {"\"x\r\ny\"", "\"x\ny\""},
       {"r\"x\r\n\"", "r\"x\n\""},
       {"/// doc\r\nx", "# [ doc = \" doc\" ] x"},
       {"/** a\r\nb */", "# [ doc = \" a\\nb \" ]"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(to_debug_string(lex_for_test(c.source)), c.tokens) << c.source;
-  }
+  ExpectLexes(cases);
 }
 
 TEST(LexerTest, DeepNestingIsRefusedWithoutOverflow) {
