@@ -58,11 +58,12 @@ bool peek_lifetime(const ParseInput& input) {
 
 void parse_lifetime(ParseInput& input, TokenStream& out) {
   if (!peek_lifetime(input)) throw input.error("expected lifetime");
-  out.push(input.next());
-  out.push(input.next());
+  take(input, out, 2);
 }
 
-void take(ParseInput& input, TokenStream& out) { out.push(input.next()); }
+void take(ParseInput& input, TokenStream& out, size_t n) {
+  for (size_t i = 0; i < n; ++i) out.push(input.next());
+}
 
 bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n) {
   for (size_t i = 0; i < seq.size(); ++i) {
@@ -74,7 +75,7 @@ bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n) {
 }
 
 void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out) {
-  for (size_t i = 0; i < seq.size(); ++i) out.push(input.next());
+  take(input, out, seq.size());
 }
 
 void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message) {

@@ -9,8 +9,8 @@
 
 namespace zm::syn {
 
-// Moves the next token (looking through invisible groups) into `out`.
-void take(ParseInput& input, TokenStream& out);
+// Moves the next `n` tokens (looking through invisible groups) into `out`.
+void take(ParseInput& input, TokenStream& out, size_t n = 1);
 
 // A run of punctuation such as `->` or `...` at the n-th next token: every
 // character but the last joint.

@@ -37,10 +37,6 @@ bool peek_or_bar(const ParseInput& input) {
 
 bool peek_range_end(const ParseInput& input) { return peek_lit(input) || peek_path_start(input); }
 
-void take_tokens(ParseInput& input, TokenStream& out, size_t n = 1) {
-  for (size_t i = 0; i < n; ++i) out.push(input.next());
-}
-
 // The end of a range: a literal or a path.
 void parse_range_end(ParseInput& input, TokenStream& out) {
   if (peek_lit(input)) {
@@ -55,7 +51,7 @@ void parse_range_end(ParseInput& input, TokenStream& out) {
 // The separator and end after a range's start, already in `pat.tokens`.
 void parse_range_rest(ParseInput& input, Pat& pat, size_t len) {
   pat.kind = PatKind::Range;
-  take_tokens(input, pat.tokens, len);
+  take(input, pat.tokens, len);
   if (len == 3 || peek_range_end(input)) parse_range_end(input, pat.tokens);
 }
 
@@ -99,9 +95,9 @@ void parse_field(ParseInput& input, FieldPat& field) {
     pat = parse_pat_multi(input);
   } else if (input.peek_ident("box")) {
     pat.kind = PatKind::Verbatim;
-    take_tokens(input, pat.tokens);
-    if (input.peek_ident("ref")) take_tokens(input, pat.tokens);
-    if (input.peek_ident("mut")) take_tokens(input, pat.tokens);
+    take(input, pat.tokens);
+    if (input.peek_ident("ref")) take(input, pat.tokens);
+    if (input.peek_ident("mut")) take(input, pat.tokens);
     field.member = parse_ident(input);
     pat.tokens.push(field.member);
   } else if (input.peek_ident("ref") || input.peek_ident("mut")) {
@@ -133,7 +129,7 @@ void parse_fields(ParseInput& input, Pat& pat) {
     size_t len = 0;
     if (peek_range_sep(inner, len) && len == 2) {
       pat.rest = std::move(attrs);
-      take_tokens(inner, pat.rest, 2);
+      take(inner, pat.rest, 2);
       if (!inner.is_empty()) throw inner.error("expected `}`");
       return;
     }
@@ -155,7 +151,7 @@ void parse_path_pat(ParseInput& input, Pat& pat, bool allow_range) {
     const TokenTree* group = input.peek(1);
     if (group != nullptr && group->is_group() && !group->is_group(Delimiter::None)) {
       pat.kind = PatKind::Macro;
-      take_tokens(input, pat.tokens, 2);
+      take(input, pat.tokens, 2);
     }
   } else if (next->is_group(Delimiter::Parenthesis)) {
     pat.kind = PatKind::TupleStruct;
@@ -177,16 +173,16 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
   size_t len = 0;
   if (tree->is_ident("_")) {
     pat.kind = PatKind::Wild;
-    take_tokens(input, pat.tokens);
+    take(input, pat.tokens);
   } else if (tree->is_punct('&')) {
     pat.kind = PatKind::Reference;
-    take_tokens(input, pat.tokens);
+    take(input, pat.tokens);
     if (input.peek_ident("mut")) pat.mutability = input.next();
     pat.elems.push_back(parse_pat(input, false));
   } else if (peek_range_sep(input, len)) {
     const TokenTree* third = len == 3 ? input.peek(2) : nullptr;
     if (third != nullptr && third->is_punct('.')) throw input.error("expected a pattern");
-    take_tokens(input, pat.tokens, len);
+    take(input, pat.tokens, len);
     if (len == 3 || peek_range_end(input)) {
       pat.kind = PatKind::Range;
       parse_range_end(input, pat.tokens);
@@ -208,10 +204,10 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
   } else if (tree->is_ident("const") && input.peek(1) != nullptr &&
              input.peek(1)->is_group(Delimiter::Brace)) {
     pat.kind = PatKind::Const;
-    take_tokens(input, pat.tokens, 2);
+    take(input, pat.tokens, 2);
   } else if (tree->is_ident("box")) {
     pat.kind = PatKind::Verbatim;
-    take_tokens(input, pat.tokens);
+    take(input, pat.tokens);
     print_pat(parse_pat(input, false), pat.tokens);
   } else if (tree->is_ident("ref") || tree->is_ident("mut")) {
     parse_binding(input, pat, true);

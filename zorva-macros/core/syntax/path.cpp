@@ -25,11 +25,6 @@ bool is_segment_keyword(std::string_view text) {
   throw input.error(after_segment ? "expected path segment after `::`" : "expected identifier");
 }
 
-void take_path_sep(ParseInput& input, TokenStream& out) {
-  out.push(input.next());
-  out.push(input.next());
-}
-
 // `Fn(A, B) -> C`: the group as read, its contents parsed as types.
 void parse_parenthesized_arguments(ParseInput& input, TokenStream& out) {
   TokenTree group = input.next();
@@ -154,11 +149,11 @@ Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself) {
     }
     expect_punct(input, '>', out, "expected `>`");
     if (!input.peek_path_sep()) throw input.error("expected `::`");
-    take_path_sep(input, out);
+    take_punct_seq(input, "::", out);
     after_segment = true;
   } else if (input.peek_path_sep()) {
     path.leading_colon = true;
-    take_path_sep(input, out);
+    take_punct_seq(input, "::", out);
   }
   for (;;) {
     if (!is_segment(input.peek())) segment_error(input, after_segment);
@@ -169,7 +164,7 @@ Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself) {
       parse_generic_arguments(input, out);
       segment.has_arguments = true;
     } else if (input.peek_path_sep() && input.peek_punct('<', 2)) {
-      take_path_sep(input, out);
+      take_punct_seq(input, "::", out);
       parse_generic_arguments(input, out);
       segment.has_arguments = true;
     } else if (!expr_style && peek_group(input, Delimiter::Parenthesis)) {
@@ -178,7 +173,7 @@ Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself) {
     }
     path.segments.push_back(std::move(segment));
     if (!input.peek_path_sep()) break;
-    take_path_sep(input, out);
+    take_punct_seq(input, "::", out);
     after_segment = true;
   }
   return path;

@@ -48,8 +48,7 @@ void parse_bound(ParseInput& input, TokenStream& out) {
   }
   if (input.peek_ident("for")) parse_bound_lifetimes(input, out);
   if (input.peek_punct('~') && input.peek_ident("const", 1)) {
-    take(input, out);
-    take(input, out);
+    take(input, out, 2);
   } else if (input.peek_ident("const")) {
     take(input, out);
   }
