@@ -124,11 +124,6 @@ void TokenTree::set_span(Span span) {
   origin_ = -1;
 }
 
-void TokenTree::set_spacing(Spacing spacing) {
-  spacing_ = spacing;
-  origin_ = -1;
-}
-
 void TokenStream::append(const TokenStream& other) {
   trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
 }

@@ -25,7 +25,7 @@ class TokenStream;
 
 // One token tree. Trees taken from the macro input remember their origin (the
 // input handle), so that an unchanged tree goes back to the compiler by handle.
-// Every setter forgets the origin.
+// `set_span` forgets the origin.
 class TokenTree {
  public:
   // Identifier text as written: a raw identifier keeps its `r#` prefix.
@@ -65,7 +65,6 @@ class TokenTree {
   Span span_close() const { return span_close_; }
 
   void set_span(Span span);
-  void set_spacing(Spacing spacing);
 
   // The input handle this tree came from, or -1 for a tree the core made.
   int32_t origin() const { return origin_; }
@@ -99,7 +98,6 @@ class TokenStream {
   void append(const TokenStream& other);
   void append(TokenStream&& other);
   void reserve(size_t n) { trees_.reserve(n); }
-  const std::vector<TokenTree>& trees() const { return trees_; }
 
  private:
   std::vector<TokenTree> trees_;
