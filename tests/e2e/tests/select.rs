@@ -128,70 +128,36 @@ fn branch_whose_pattern_does_not_match_is_skipped() {
     assert_eq!(got, 20);
 }
 
+/// A `select!` with one branch per number whose output never matches, then a
+/// branch that is pending once and yields `last`.
+macro_rules! disabled_then_pending {
+    ($($n:literal)*; $last:literal) => {
+        zorva::select! {
+            $(Some(v) = ready(None::<u32>) => v + $n,)*
+            v = yield_now() => {
+                let () = v;
+                $last
+            },
+        }
+    };
+}
+
 // Branches past the eighth and the thirty-second use the wider mask types;
 // every disabled branch must stay disabled while the last one is pending.
 #[test]
 fn nine_branches_disable_past_the_eighth_bit() {
-    let got = run(async {
-        zorva::select! {
-            Some(v) = ready(None::<u32>) => v + 1,
-            Some(v) = ready(None::<u32>) => v + 2,
-            Some(v) = ready(None::<u32>) => v + 3,
-            Some(v) = ready(None::<u32>) => v + 4,
-            Some(v) = ready(None::<u32>) => v + 5,
-            Some(v) = ready(None::<u32>) => v + 6,
-            Some(v) = ready(None::<u32>) => v + 7,
-            Some(v) = ready(None::<u32>) => v + 8,
-            v = yield_now() => {
-                let () = v;
-                9
-            },
-        }
-    });
+    let got = run(async { disabled_then_pending!(1 2 3 4 5 6 7 8; 9) });
     assert_eq!(got, 9);
 }
 
 #[test]
 fn thirty_three_branches_disable_past_the_thirty_second_bit() {
     let got = run(async {
-        zorva::select! {
-            Some(v) = ready(None::<u32>) => v + 1,
-            Some(v) = ready(None::<u32>) => v + 2,
-            Some(v) = ready(None::<u32>) => v + 3,
-            Some(v) = ready(None::<u32>) => v + 4,
-            Some(v) = ready(None::<u32>) => v + 5,
-            Some(v) = ready(None::<u32>) => v + 6,
-            Some(v) = ready(None::<u32>) => v + 7,
-            Some(v) = ready(None::<u32>) => v + 8,
-            Some(v) = ready(None::<u32>) => v + 9,
-            Some(v) = ready(None::<u32>) => v + 10,
-            Some(v) = ready(None::<u32>) => v + 11,
-            Some(v) = ready(None::<u32>) => v + 12,
-            Some(v) = ready(None::<u32>) => v + 13,
-            Some(v) = ready(None::<u32>) => v + 14,
-            Some(v) = ready(None::<u32>) => v + 15,
-            Some(v) = ready(None::<u32>) => v + 16,
-            Some(v) = ready(None::<u32>) => v + 17,
-            Some(v) = ready(None::<u32>) => v + 18,
-            Some(v) = ready(None::<u32>) => v + 19,
-            Some(v) = ready(None::<u32>) => v + 20,
-            Some(v) = ready(None::<u32>) => v + 21,
-            Some(v) = ready(None::<u32>) => v + 22,
-            Some(v) = ready(None::<u32>) => v + 23,
-            Some(v) = ready(None::<u32>) => v + 24,
-            Some(v) = ready(None::<u32>) => v + 25,
-            Some(v) = ready(None::<u32>) => v + 26,
-            Some(v) = ready(None::<u32>) => v + 27,
-            Some(v) = ready(None::<u32>) => v + 28,
-            Some(v) = ready(None::<u32>) => v + 29,
-            Some(v) = ready(None::<u32>) => v + 30,
-            Some(v) = ready(None::<u32>) => v + 31,
-            Some(v) = ready(None::<u32>) => v + 32,
-            v = yield_now() => {
-                let () = v;
-                33
-            },
-        }
+        disabled_then_pending!(
+            1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+            17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32;
+            33
+        )
     });
     assert_eq!(got, 33);
 }
