@@ -210,14 +210,6 @@ bool peek_invisible_group(const ParseInput& input) {
   return tree != nullptr && tree->is_group(Delimiter::None) && !input.nested(*tree).is_empty();
 }
 
-bool is_joint(const TokenTree* tree) {
-  return tree != nullptr && tree->is_punct() && tree->spacing() == Spacing::Joint;
-}
-
-bool peek_lone_colon(const ParseInput& input) {
-  return input.peek_punct(':') && !input.peek_path_sep();
-}
-
 bool peek_lone_eq(const ParseInput& input) {
   const TokenTree* tree = input.peek();
   if (tree == nullptr || !tree->is_punct('=')) return false;
@@ -230,29 +222,8 @@ bool peek_lone_dot(const ParseInput& input) {
   return !(is_joint(tree) && input.peek_punct('.', 1));
 }
 
-bool peek_fat_arrow(const ParseInput& input) {
-  return is_joint(input.peek()) && input.peek_punct('=') && input.peek_punct('>', 1);
-}
-
-bool peek_thin_arrow(const ParseInput& input) {
-  return is_joint(input.peek()) && input.peek_punct('-') && input.peek_punct('>', 1);
-}
-
 bool peek_range_op(const ParseInput& input, size_t& len) {
-  const TokenTree* t0 = input.peek();
-  if (t0 == nullptr || !t0->is_punct('.') || !is_joint(t0)) return false;
-  const TokenTree* t1 = input.peek(1);
-  if (t1 == nullptr || !t1->is_punct('.')) return false;
-  if (is_joint(t1)) {
-    const TokenTree* t2 = input.peek(2);
-    if (t2 != nullptr && t2->is_punct('.')) return false;
-    if (t2 != nullptr && t2->is_punct('=')) {
-      len = 3;
-      return true;
-    }
-  }
-  len = 2;
-  return true;
+  return peek_range_sep(input, len) && !peek_punct_seq(input, "...");
 }
 
 bool can_begin_expr(const ParseInput& input) {
@@ -283,7 +254,7 @@ bool can_begin_expr(const ParseInput& input) {
         case '<':
         case '#':
         case '\'': return true;
-        case '.': return input.peek_punct('.', 1) && is_joint(tree);
+        case '.': return peek_punct_seq(input, "..");
         case ':': return input.peek_path_sep();
         default: return false;
       }

@@ -122,8 +122,7 @@ void parse_array(ParseInput& input, TokenStream* out) {
 // `|a, (b, c): T| body`, `|| body`, `|x| -> T { … }`, after `async` / `move`.
 void parse_closure(ParseInput& input, TokenStream* out, Ctx ctx) {
   if (!input.peek_punct('|')) throw input.error("expected `|`");
-  const TokenTree* first = input.peek();
-  if (is_joint(first) && input.peek_punct('|', 1)) {
+  if (peek_punct_seq(input, "||")) {
     take(input, out, 2);
   } else {
     take(input, out);
@@ -143,7 +142,7 @@ void parse_closure(ParseInput& input, TokenStream* out, Ctx ctx) {
     }
     take(input, out);
   }
-  if (peek_thin_arrow(input)) {
+  if (peek_punct_seq(input, "->")) {
     take(input, out, 2);
     Type type = parse_type_no_bounds(input);
     append(out, std::move(type.tokens));

@@ -1,6 +1,7 @@
 // Pieces of the expression parser shared by its source files.
 #pragma once
 
+#include "parse_helpers.h"
 #include "syntax.h"
 
 namespace zm::syn::expr {
@@ -40,14 +41,10 @@ inline void append(TokenStream* out, TokenStream&& tokens) {
   if (out != nullptr) out->append(std::move(tokens));
 }
 
-bool is_joint(const TokenTree* tree);
-// A single `:`, `=`, `.`, not the start of `::`, `==` / `=>`, `..`.
-bool peek_lone_colon(const ParseInput& input);
+// A single `=`, `.`, not the start of `==` / `=>`, `..`.
 bool peek_lone_eq(const ParseInput& input);
 bool peek_lone_dot(const ParseInput& input);
-// `=>`, `->`, `..` / `..=` (not `...`).
-bool peek_fat_arrow(const ParseInput& input);
-bool peek_thin_arrow(const ParseInput& input);
+// `..` (2) or `..=` (3), not `...`.
 bool peek_range_op(const ParseInput& input, size_t& len);
 
 // An invisible group that holds something is next; in operand position it

@@ -157,7 +157,7 @@ void parse_match_arms(ParseInput& input) {
       take(input, nullptr);
       parse_full(input, nullptr, Ctx{});
     }
-    if (!peek_fat_arrow(input)) throw input.error("expected `=>`");
+    if (!peek_punct_seq(input, "=>")) throw input.error("expected `=>`");
     take(input, nullptr, 2);
     bool complete = parse_full(input, nullptr, Ctx{false, false, true});
     if (input.peek_punct(',')) {

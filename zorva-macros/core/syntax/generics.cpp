@@ -68,7 +68,7 @@ void parse_where_predicate(ParseInput& input, TokenStream& out) {
   }
   if (input.peek_ident("for")) parse_bound_lifetimes(input, out);
   out.append(parse_type(input).tokens);
-  if (!input.peek_punct(':') || input.peek_path_sep()) throw input.error("expected `:`");
+  if (!peek_lone_colon(input)) throw input.error("expected `:`");
   take(input, out);
   if (peek_bound_start(input)) parse_bounds(input, out);
 }

@@ -78,6 +78,24 @@ void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out) {
   take(input, out, seq.size());
 }
 
+bool is_joint(const TokenTree* tree) {
+  return tree != nullptr && tree->is_punct() && tree->spacing() == Spacing::Joint;
+}
+
+bool peek_lone_colon(const ParseInput& input, size_t n) {
+  return input.peek_punct(':', n) && !peek_punct_seq(input, "::", n);
+}
+
+bool peek_range_sep(const ParseInput& input, size_t& len) {
+  const TokenTree* t0 = input.peek();
+  if (t0 == nullptr || !t0->is_punct('.') || !is_joint(t0)) return false;
+  const TokenTree* t1 = input.peek(1);
+  if (t1 == nullptr || !t1->is_punct('.')) return false;
+  const TokenTree* t2 = is_joint(t1) ? input.peek(2) : nullptr;
+  len = t2 != nullptr && (t2->is_punct('=') || t2->is_punct('.')) ? 3 : 2;
+  return true;
+}
+
 void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message) {
   if (!input.peek_punct(ch)) throw input.error(message);
   out.push(input.next());

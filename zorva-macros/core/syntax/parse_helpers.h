@@ -16,6 +16,12 @@ void take(ParseInput& input, TokenStream& out, size_t n = 1);
 // character but the last joint.
 bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n = 0);
 void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out);
+// A punctuation token joined to the next.
+bool is_joint(const TokenTree* tree);
+// A single `:` at the n-th next token, not the start of `::`.
+bool peek_lone_colon(const ParseInput& input, size_t n = 0);
+// `..` (2), `..=` or `...` (3) at the read position.
+bool peek_range_sep(const ParseInput& input, size_t& len);
 
 // Takes the punctuation `ch` into `out`, or throws `message` at the next token.
 void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message);

@@ -9,25 +9,6 @@ namespace zm::syn {
 
 namespace {
 
-bool is_joint(const TokenTree* tree) {
-  return tree != nullptr && tree->is_punct() && tree->spacing() == Spacing::Joint;
-}
-
-// `..` (2), `..=` or `...` (3) at the read position.
-bool peek_range_sep(const ParseInput& input, size_t& len) {
-  const TokenTree* t0 = input.peek();
-  if (t0 == nullptr || !t0->is_punct('.') || !is_joint(t0)) return false;
-  const TokenTree* t1 = input.peek(1);
-  if (t1 == nullptr || !t1->is_punct('.')) return false;
-  const TokenTree* t2 = is_joint(t1) ? input.peek(2) : nullptr;
-  len = t2 != nullptr && (t2->is_punct('=') || t2->is_punct('.')) ? 3 : 2;
-  return true;
-}
-
-bool peek_lone_colon(const ParseInput& input) {
-  return input.peek_punct(':') && !input.peek_path_sep();
-}
-
 // A `|` between alternatives, not `||` or `|=`.
 bool peek_or_bar(const ParseInput& input) {
   const TokenTree* tree = input.peek();
@@ -180,8 +161,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     if (input.peek_ident("mut")) pat.mutability = input.next();
     pat.elems.push_back(parse_pat(input, false));
   } else if (peek_range_sep(input, len)) {
-    const TokenTree* third = len == 3 ? input.peek(2) : nullptr;
-    if (third != nullptr && third->is_punct('.')) throw input.error("expected a pattern");
+    if (peek_punct_seq(input, "...")) throw input.error("expected a pattern");
     take(input, pat.tokens, len);
     if (len == 3 || peek_range_end(input)) {
       pat.kind = PatKind::Range;
@@ -213,7 +193,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     parse_binding(input, pat, true);
   } else if (tree->is_ident() && !is_keyword(tree->text())) {
     const TokenTree* next = input.peek(1);
-    bool path = input.peek_punct(':', 1) && is_joint(next) && input.peek_punct(':', 2);
+    bool path = peek_punct_seq(input, "::", 1);
     path = path || (next != nullptr && (next->is_punct('!') || next->is_group(Delimiter::Brace) ||
                                         next->is_group(Delimiter::Parenthesis)));
     if (!path) {

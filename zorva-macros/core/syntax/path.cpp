@@ -70,7 +70,7 @@ bool parse_binding(ParseInput& input, TokenStream& out) {
   ahead.next();
   if (ahead.peek_punct('<') && !skip_angle_brackets(ahead)) return false;
   bool binding = ahead.peek_punct('=');
-  if (!binding && !(ahead.peek_punct(':') && !ahead.peek_path_sep())) return false;
+  if (!binding && !peek_lone_colon(ahead)) return false;
   out.push(input.next());
   if (input.peek_punct('<')) parse_generic_arguments(input, out);
   take(input, out);

@@ -8,10 +8,7 @@ namespace zm::syn {
 namespace {
 
 bool peek_self_at(const ParseInput& input, size_t n) {
-  if (!input.peek_ident("self", n)) return false;
-  const TokenTree* after = input.peek(n + 1);
-  if (after == nullptr || !after->is_punct(':') || after->spacing() != Spacing::Joint) return true;
-  return !input.peek_punct(':', n + 2);
+  return input.peek_ident("self", n) && !peek_punct_seq(input, "::", n + 1);
 }
 
 // `self`, `mut self`, `&self`, `&mut self`, `&'a self`, `&'a mut self`: the
@@ -46,7 +43,7 @@ bool parse_param(ParseInput& inner, Signature& sig) {
     if (sig.input_count != 0) throw inner.error("unexpected `self` parameter in function");
     bool by_reference = inner.peek_punct('&');
     for (int i = 0; i <= prefix; ++i) inner.next();
-    if (inner.peek_punct(':') && !inner.peek_path_sep()) {
+    if (peek_lone_colon(inner)) {
       if (by_reference) throw inner.error("expected `,` or `)`");
       inner.next();
       parse_type(inner);
@@ -54,7 +51,7 @@ bool parse_param(ParseInput& inner, Signature& sig) {
     return true;
   }
   parse_pat_single(inner);
-  if (!inner.peek_punct(':') || inner.peek_path_sep()) throw inner.error("expected `:`");
+  if (!peek_lone_colon(inner)) throw inner.error("expected `:`");
   inner.next();
   if (peek_punct_seq(inner, "...")) {
     skip_variadic(inner, sig);

@@ -66,8 +66,7 @@ void parse_fn_pointer_inputs(ParseInput& inner) {
   while (!inner.is_empty()) {
     take_outer_attributes(inner, ignored);
     const TokenTree* first = inner.peek();
-    if (first != nullptr && first->is_ident() && inner.peek_punct(':', 1) &&
-        !(inner.peek(1)->spacing() == Spacing::Joint && inner.peek_punct(':', 2))) {
+    if (first != nullptr && first->is_ident() && peek_lone_colon(inner, 1)) {
       if (first->text() != "_" && is_keyword(first->text())) {
         throw inner.error(std::string("expected identifier, found keyword `") + first->text() +
                           "`");
