@@ -9,19 +9,13 @@ namespace zm::syn {
 namespace {
 
 bool is_meta_segment(const TokenTree* tree) {
-  if (tree == nullptr || !tree->is_ident()) return false;
-  const std::string& text = tree->text();
-  return text == "crate" || text == "self" || text == "super" || text == "Self" ||
-         (text != "_" && !is_keyword(text));
+  return is_plain_ident(tree) ||
+         (tree != nullptr && tree->is_ident() && is_path_keyword(tree->text()));
 }
 
 [[noreturn]] void meta_segment_error(const ParseInput& input, bool after_segment) {
-  const TokenTree* tree = input.peek();
   if (after_segment) throw input.error("expected path segment after `::`");
-  if (tree != nullptr && tree->is_ident()) {
-    throw input.error("expected identifier, found keyword `" + tree->text() + "`");
-  }
-  throw input.error("expected identifier");
+  throw_expected_ident(input);
 }
 
 void push_segment(ParseInput& input, Path& path) {

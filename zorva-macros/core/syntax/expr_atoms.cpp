@@ -302,8 +302,7 @@ bool parse_atom(ParseInput& input, TokenStream* out, Ctx ctx) {
         take(input, out);
         return false;
       }
-      if (!is_keyword(text) || text == "self" || text == "Self" || text == "super" ||
-          text == "crate") {
+      if (!is_keyword(text) || is_path_keyword(text)) {
         return parse_path_expr(input, out, ctx);
       }
       std::string keyword = text;

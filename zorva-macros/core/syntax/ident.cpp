@@ -35,16 +35,26 @@ bool is_keyword(std::string_view text) {
   return false;
 }
 
-TokenTree parse_ident(ParseInput& input) {
+bool is_plain_ident(const TokenTree* tree) {
+  return tree != nullptr && tree->is_ident() && tree->text() != "_" && !is_keyword(tree->text());
+}
+
+bool is_path_keyword(std::string_view text) {
+  return text == "crate" || text == "self" || text == "super" || text == "Self";
+}
+
+void throw_expected_ident(const ParseInput& input) {
   const TokenTree* tree = input.peek();
-  if (tree != nullptr && tree->is_ident()) {
-    if (tree->text() != "_" && !is_keyword(tree->text())) return input.next();
-    std::string message = "expected identifier, found keyword `";
-    message += tree->text();
-    message += '`';
-    throw input.error(message);
-  }
-  throw input.error("expected identifier");
+  if (tree == nullptr || !tree->is_ident()) throw input.error("expected identifier");
+  std::string message = "expected identifier, found keyword `";
+  message += tree->text();
+  message += '`';
+  throw input.error(message);
+}
+
+TokenTree parse_ident(ParseInput& input) {
+  if (!is_plain_ident(input.peek())) throw_expected_ident(input);
+  return input.next();
 }
 
 bool peek_lifetime(const ParseInput& input) {

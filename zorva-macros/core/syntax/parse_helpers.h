@@ -34,6 +34,14 @@ bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n = 0);
 bool peek_const_value(const ParseInput& input);
 void take_const_value(ParseInput& input, TokenStream& out);
 
+// An identifier that is no keyword and not `_`.
+bool is_plain_ident(const TokenTree* tree);
+// `crate`, `self`, `super`, `Self`: keywords that name a path segment.
+bool is_path_keyword(std::string_view text);
+// "expected identifier, found keyword `…`" when the next token is an
+// identifier, else "expected identifier".
+[[noreturn]] void throw_expected_ident(const ParseInput& input);
+
 // An identifier or one of the keywords a path segment may be.
 bool is_segment(const TokenTree* tree);
 // A path can begin at the next token: a segment, `::` or `<`.

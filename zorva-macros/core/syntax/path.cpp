@@ -8,21 +8,14 @@ namespace zm::syn {
 
 namespace {
 
-bool is_segment_keyword(std::string_view text) {
-  return text == "crate" || text == "self" || text == "super" || text == "Self" || text == "try";
-}
-
 // After a `::` that follows a segment, a token that is no segment means the
 // path ends with `::`; a keyword is named as such.
 [[noreturn]] void segment_error(const ParseInput& input, bool after_segment) {
   const TokenTree* tree = input.peek();
-  if (tree != nullptr && tree->is_ident()) {
-    std::string message = "expected identifier, found keyword `";
-    message += tree->text();
-    message += '`';
-    throw input.error(message);
+  if (after_segment && (tree == nullptr || !tree->is_ident())) {
+    throw input.error("expected path segment after `::`");
   }
-  throw input.error(after_segment ? "expected path segment after `::`" : "expected identifier");
+  throw_expected_ident(input);
 }
 
 // `Fn(A, B) -> C`: the group as read, its contents parsed as types.
@@ -40,11 +33,6 @@ void parse_parenthesized_arguments(ParseInput& input, TokenStream& out) {
     take_punct_seq(input, "->", out);
     out.append(parse_type_no_bounds(input).tokens);
   }
-}
-
-bool peek_plain_ident(const ParseInput& input) {
-  const TokenTree* tree = input.peek();
-  return tree != nullptr && tree->is_ident() && tree->text() != "_" && !is_keyword(tree->text());
 }
 
 // Moves `ahead` past the `< … >` at its position, counting angle brackets
@@ -93,7 +81,7 @@ void parse_generic_argument(ParseInput& input, TokenStream& out) {
     take(input, out);
   } else if (peek_const_value(input)) {
     take_const_value(input, out);
-  } else if (!peek_plain_ident(input) || !parse_binding(input, out)) {
+  } else if (!is_plain_ident(input.peek()) || !parse_binding(input, out)) {
     out.append(parse_type(input).tokens);
   }
 }
@@ -101,9 +89,9 @@ void parse_generic_argument(ParseInput& input, TokenStream& out) {
 }  // namespace
 
 bool is_segment(const TokenTree* tree) {
-  if (tree == nullptr || !tree->is_ident()) return false;
-  const std::string& text = tree->text();
-  return is_segment_keyword(text) || (text != "_" && !is_keyword(text));
+  if (is_plain_ident(tree)) return true;
+  return tree != nullptr && tree->is_ident() &&
+         (is_path_keyword(tree->text()) || tree->text() == "try");
 }
 
 bool peek_path_start(const ParseInput& input) {

@@ -10,11 +10,7 @@ void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out);
 
 TokenTree parse_ident_or_segment(ParseInput& input) {
   const TokenTree* tree = input.peek();
-  if (tree != nullptr && tree->is_ident() &&
-      (tree->text() == "self" || tree->text() == "super" || tree->text() == "Self" ||
-       tree->text() == "crate")) {
-    return input.next();
-  }
+  if (tree != nullptr && tree->is_ident() && is_path_keyword(tree->text())) return input.next();
   return parse_ident(input);
 }
 
@@ -67,10 +63,7 @@ void parse_fn_pointer_inputs(ParseInput& inner) {
     take_outer_attributes(inner, ignored);
     const TokenTree* first = inner.peek();
     if (first != nullptr && first->is_ident() && peek_lone_colon(inner, 1)) {
-      if (first->text() != "_" && is_keyword(first->text())) {
-        throw inner.error(std::string("expected identifier, found keyword `") + first->text() +
-                          "`");
-      }
+      if (first->text() != "_" && is_keyword(first->text())) throw_expected_ident(inner);
       inner.next();
       inner.next();
     }
