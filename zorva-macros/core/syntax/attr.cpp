@@ -1,6 +1,4 @@
 // Attributes and their meta items.
-#include <string>
-
 #include "parse_helpers.h"
 #include "syntax.h"
 
@@ -73,8 +71,7 @@ Attribute parse_attribute(ParseInput& input, bool inner) {
   attr.inner = inner;
   attr.pound_span = input.next().span();
   if (inner) attr.bang_span = input.next().span();
-  if (!peek_group(input, Delimiter::Bracket)) throw input.error("expected `[`");
-  TokenTree group = input.next();
+  TokenTree group = expect_group(input, Delimiter::Bracket, "expected `[`");
   attr.bracket_span = group.span();
   ParseInput contents = input.nested(group);
   attr.meta = parse_meta(contents);

@@ -8,12 +8,6 @@ namespace zm::syn::expr {
 
 namespace {
 
-TokenTree next_group(ParseInput& input, Delimiter delimiter, const char* message) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr || !tree->is_group(delimiter)) throw input.error(message);
-  return input.next();
-}
-
 // An invisible group in operand position holds one expression and stands
 // whole for it.
 bool parse_invisible_group(ParseInput& input, TokenStream* out) {
@@ -217,7 +211,7 @@ bool parse_keyword_expr(ParseInput& input, TokenStream* out, Ctx ctx, const std:
   } else if (text == "match") {
     take(input, out);
     parse_full(input, out, Ctx{true, false, false});
-    TokenTree group = next_group(input, Delimiter::Brace, "expected `{`");
+    TokenTree group = expect_group(input, Delimiter::Brace, "expected `{`");
     ParseInput arms = input.nested(group);
     parse_match_arms(arms);
     push(out, std::move(group));

@@ -112,9 +112,7 @@ void parse_pat_into(ParseInput& input, TokenStream* out, bool multi) {
 }
 
 void parse_block(ParseInput& input, TokenStream* out) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr || !tree->is_group(Delimiter::Brace)) throw input.error("expected `{`");
-  TokenTree group = input.next();
+  TokenTree group = expect_group(input, Delimiter::Brace, "expected `{`");
   ParseInput inner = input.nested(group);
   parse_block_contents(inner);
   push(out, std::move(group));

@@ -116,6 +116,11 @@ bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n) {
   return tree != nullptr && tree->is_group(delimiter);
 }
 
+TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message) {
+  if (!peek_group(input, delimiter)) throw input.error(message);
+  return input.next();
+}
+
 bool peek_const_value(const ParseInput& input) {
   const TokenTree* tree = input.peek();
   if (tree == nullptr) return false;

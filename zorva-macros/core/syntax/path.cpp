@@ -1,6 +1,4 @@
 // Paths in type and expression position, with their generic arguments.
-#include <string>
-
 #include "parse_helpers.h"
 #include "syntax.h"
 

@@ -62,8 +62,7 @@ bool parse_param(ParseInput& inner, Signature& sig) {
 }
 
 void parse_inputs(ParseInput& input, Signature& sig) {
-  if (!peek_group(input, Delimiter::Parenthesis)) throw input.error("expected `(`");
-  sig.inputs = input.next();
+  sig.inputs = expect_group(input, Delimiter::Parenthesis, "expected `(`");
   ParseInput inner = input.nested(sig.inputs);
   while (!inner.is_empty()) {
     if (!parse_param(inner, sig)) break;

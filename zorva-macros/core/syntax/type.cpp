@@ -87,8 +87,7 @@ void parse_fn_pointer(ParseInput& input, TokenStream& out) {
   }
   if (!input.peek_ident("fn")) throw input.error("expected `fn`");
   take(input, out);
-  if (!peek_group(input, Delimiter::Parenthesis)) throw input.error("expected `(`");
-  TokenTree group = input.next();
+  TokenTree group = expect_group(input, Delimiter::Parenthesis, "expected `(`");
   out.push(group);
   ParseInput inner = input.nested(group);
   parse_fn_pointer_inputs(inner);
