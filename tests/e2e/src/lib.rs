@@ -12,7 +12,7 @@
 //! - `kind`: `lib` (the default: every case is a public module of one library,
 //!   compiled by one rustc) or `bins` (every case is a binary of its own, so a
 //!   case can hold or lack `fn main`).
-//! - `command`: the cargo command, `build` (the default) or `clippy`.
+//! - `command`: the cargo command: `build` (the default), `clippy` or `test`.
 //! - `cargo-args`: further arguments to cargo, e.g. `--tests`.
 //! - `lint-args`: arguments passed after `--`, e.g. `-W clippy::pedantic`.
 //! - `run`: `true` to run every binary of a `bins` group after a clean build;
@@ -20,6 +20,8 @@
 //!
 //! The crates are written to `<target>/e2e/crates/<group>` and built in
 //! `<target>/e2e/target`, apart from the workspace's own target directory.
+//!
+//! The run-pass tests share [`built_with`], the record they expect of a runtime.
 
 pub mod annotations;
 pub mod json;
@@ -31,6 +33,16 @@ use std::fmt::Write as _;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
+
+/// The calls that the stand-in runtime records for a runtime built with the
+/// calls `head` before `enable_all`.
+#[must_use]
+pub fn built_with(head: &[&str]) -> Vec<String> {
+    head.iter()
+        .chain(&["enable_all", "build", "block_on"])
+        .map(ToString::to_string)
+        .collect()
+}
 
 /// The workspace root.
 #[must_use]

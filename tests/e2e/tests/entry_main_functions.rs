@@ -5,13 +5,7 @@
 use std::fmt::Display;
 use zorva::future::{ready, yield_now};
 use zorva::runtime::take_record;
-
-fn built_with(head: &[&str]) -> Vec<String> {
-    head.iter()
-        .chain(&["enable_all", "build", "block_on"])
-        .map(ToString::to_string)
-        .collect()
-}
+use zorva_e2e::built_with;
 
 #[zorva::main(flavor = "current_thread")]
 async fn add(a: u32, b: u32) -> u32 {

@@ -4,19 +4,19 @@
 
 extern crate zorva as other_rt;
 
+use zorva::future::{on_thread, yield_now};
 use zorva::runtime::take_record;
-
-/// The calls of a runtime built with `head` before `enable_all`.
-fn built_with(head: &[&str]) -> Vec<String> {
-    head.iter()
-        .chain(&["enable_all", "build", "block_on"])
-        .map(ToString::to_string)
-        .collect()
-}
+use zorva_e2e::built_with;
 
 /// The runtime re-exported under another path.
 mod reexport {
     pub use zorva::*;
+}
+
+#[zorva::test]
+async fn defaults_to_the_current_thread_flavor() {
+    yield_now().await;
+    assert_eq!(take_record(), built_with(&["new_current_thread"]));
 }
 
 #[zorva::test()]
@@ -32,6 +32,15 @@ async fn current_thread_named() {
 #[zorva::test(flavor = "multi_thread")]
 async fn multi_thread_without_workers() {
     assert_eq!(take_record(), built_with(&["new_multi_thread"]));
+}
+
+#[zorva::test(flavor = "multi_thread", worker_threads = 2)]
+async fn multi_thread_with_workers() {
+    assert_eq!(on_thread(|| 5).await, 5);
+    assert_eq!(
+        take_record(),
+        built_with(&["new_multi_thread", "worker_threads(2)"])
+    );
 }
 
 #[zorva::test(worker_threads = 1, flavor = "multi_thread")]
@@ -115,6 +124,26 @@ async fn unhandled_panic_ignore() {
 
 #[zorva::test(unhandled_panic = "shutdown_runtime", flavor = "current_thread")]
 async fn unhandled_panic_shutdown_with_the_flavor() {
+    assert_eq!(
+        take_record(),
+        built_with(&["new_current_thread", "unhandled_panic(ShutdownRuntime)"])
+    );
+}
+
+#[zorva::test(start_paused = true, unhandled_panic = "ignore")]
+async fn current_thread_options() {
+    assert_eq!(
+        take_record(),
+        built_with(&[
+            "new_current_thread",
+            "start_paused(true)",
+            "unhandled_panic(Ignore)"
+        ])
+    );
+}
+
+#[zorva_macros::test_rt(flavor = "current_thread", unhandled_panic = "shutdown_runtime")]
+async fn test_rt_with_current_thread() {
     assert_eq!(
         take_record(),
         built_with(&["new_current_thread", "unhandled_panic(ShutdownRuntime)"])
@@ -238,6 +267,18 @@ mod renamed_runtime {
         );
     }
 
+    mod in_module {
+        extern crate zorva as other_rt;
+
+        #[zorva::test(crate = "other_rt", flavor = "multi_thread")]
+        async fn reaches_a_renamed_runtime() {
+            assert_eq!(
+                other_rt::runtime::take_record(),
+                super::built_with(&["new_multi_thread"])
+            );
+        }
+    }
+
     mod inner {
         use zorva as local_name;
 
@@ -256,7 +297,22 @@ mod renamed_runtime {
 mod signatures {
     use super::{built_with, take_record};
     use std::error::Error;
+    use std::num::ParseIntError;
     use std::process::ExitCode;
+
+    #[zorva::test]
+    async fn returns_a_result() -> Result<(), ParseIntError> {
+        let n: i32 = "-7".parse()?;
+        assert_eq!(n, -7);
+        Ok(())
+    }
+
+    #[zorva::test]
+    #[should_panic(expected = "from the body")]
+    async fn keeps_other_attributes() {
+        zorva::future::yield_now().await;
+        panic!("from the body");
+    }
 
     #[zorva::test]
     async fn boxed_error_with_question_mark() -> Result<(), Box<dyn Error>> {
