@@ -90,7 +90,7 @@ Meta parse_meta(ParseInput& input) {
   meta.path = parse_meta_path(input);
   meta.tokens = meta.path.tokens;
   const TokenTree* next = input.peek();
-  if (next != nullptr && next->is_group() && next->delimiter() != Delimiter::None) {
+  if (next != nullptr && next->is_group()) {
     meta.kind = MetaKind::List;
     meta.group = input.next();
     meta.tokens.push(*meta.group);

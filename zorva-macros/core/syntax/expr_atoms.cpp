@@ -68,14 +68,10 @@ bool parse_path_expr(ParseInput& input, TokenStream* out, Ctx ctx) {
   append(out, std::move(path.tokens));
   const TokenTree* next = input.peek();
   if (next == nullptr) return false;
-  if (next->is_punct('!')) {
-    const TokenTree* group = input.peek(1);
-    if (group != nullptr && group->is_group() && !group->is_group(Delimiter::None)) {
-      bool brace = group->is_group(Delimiter::Brace);
-      take(input, out, 2);
-      return brace;
-    }
-    return false;
+  if (peek_macro_call(input)) {
+    bool brace = peek_group(input, Delimiter::Brace, 1);
+    take(input, out, 2);
+    return brace;
   }
   if (next->is_group(Delimiter::Brace) && !ctx.no_struct) {
     TokenTree group = input.next();

@@ -116,6 +116,13 @@ bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n) {
   return tree != nullptr && tree->is_group(delimiter);
 }
 
+bool peek_macro_call(const ParseInput& input) {
+  if (!input.peek_punct('!')) return false;
+  // `peek` sees into invisible groups, so any group it gives is delimited.
+  const TokenTree* group = input.peek(1);
+  return group != nullptr && group->is_group();
+}
+
 TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message) {
   if (!peek_group(input, delimiter)) throw input.error(message);
   return input.next();

@@ -28,6 +28,8 @@ void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view
 
 // The next token is a group with `delimiter`.
 bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n = 0);
+// `!` and a delimited group after a path: a macro call.
+bool peek_macro_call(const ParseInput& input);
 // Takes the next token, a group with `delimiter`, or throws `message` at it.
 TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message);
 

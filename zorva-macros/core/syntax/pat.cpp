@@ -128,12 +128,9 @@ void parse_path_pat(ParseInput& input, Pat& pat, bool allow_range) {
   const TokenTree* next = input.peek();
   size_t len = 0;
   if (next == nullptr) return;
-  if (next->is_punct('!')) {
-    const TokenTree* group = input.peek(1);
-    if (group != nullptr && group->is_group() && !group->is_group(Delimiter::None)) {
-      pat.kind = PatKind::Macro;
-      take(input, pat.tokens, 2);
-    }
+  if (peek_macro_call(input)) {
+    pat.kind = PatKind::Macro;
+    take(input, pat.tokens, 2);
   } else if (next->is_group(Delimiter::Parenthesis)) {
     pat.kind = PatKind::TupleStruct;
     parse_group_elems(input, pat);

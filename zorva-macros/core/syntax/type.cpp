@@ -211,13 +211,9 @@ void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out) {
   if (peek_path_start(input)) {
     bool qself = tree->is_punct('<');
     out.append(parse_path_style(input, false, true).tokens);
-    if (!qself && input.peek_punct('!') && !peek_punct_seq(input, "!=")) {
-      const TokenTree* group = input.peek(1);
-      if (group != nullptr && group->is_group() && group->delimiter() != Delimiter::None) {
-        take(input, out);
-        take(input, out);
-        return;
-      }
+    if (!qself && peek_macro_call(input)) {
+      take(input, out, 2);
+      return;
     }
     parse_more_bounds(input, allow_plus, out);
     return;
