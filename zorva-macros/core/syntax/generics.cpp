@@ -8,13 +8,7 @@ namespace {
 
 // `= 3`, `= -1`, `= { N + 1 }`, `= N`: the default of a const parameter.
 void parse_const_default(ParseInput& input, TokenStream& out) {
-  if (peek_group(input, Delimiter::Brace)) {
-    take(input, out);
-  } else if (peek_const_value(input)) {
-    take_const_value(input, out);
-  } else {
-    out.append(parse_expr_path(input).tokens);
-  }
+  if (!parse_const_arg(input, out)) out.append(parse_expr_path(input).tokens);
 }
 
 void parse_generic_param(ParseInput& input, TokenStream& out) {

@@ -128,16 +128,17 @@ TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view 
   return input.next();
 }
 
-bool peek_const_value(const ParseInput& input) {
+bool parse_const_arg(ParseInput& input, TokenStream& out) {
   const TokenTree* tree = input.peek();
   if (tree == nullptr) return false;
-  if (tree->is_literal() || tree->is_ident("true") || tree->is_ident("false")) return true;
-  return tree->is_punct('-') && is_number_literal(input.peek(1));
-}
-
-void take_const_value(ParseInput& input, TokenStream& out) {
-  if (input.peek_punct('-')) out.push(input.next());
-  out.push(input.next());
+  if (tree->is_group(Delimiter::Brace) || tree->is_literal() || tree->is_ident("true") ||
+      tree->is_ident("false")) {
+    take(input, out);
+    return true;
+  }
+  if (!tree->is_punct('-') || !is_number_literal(input.peek(1))) return false;
+  take(input, out, 2);
+  return true;
 }
 
 void parse_variadic(ParseInput& inner) {

@@ -33,10 +33,10 @@ bool peek_macro_call(const ParseInput& input);
 // Takes the next token, a group with `delimiter`, or throws `message` at it.
 TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message);
 
-// A number literal, `-` and a number literal, `true`, `false`, or any other
-// literal token: a const argument or default written without braces.
-bool peek_const_value(const ParseInput& input);
-void take_const_value(ParseInput& input, TokenStream& out);
+// A const argument or default that is no path: a brace block, a number
+// literal, `-` and a number literal, `true`, `false`, or any other literal
+// token. False, taking nothing, when none is next.
+bool parse_const_arg(ParseInput& input, TokenStream& out);
 
 // An identifier that is no keyword and not `_`.
 bool is_plain_ident(const TokenTree* tree);

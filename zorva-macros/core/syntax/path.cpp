@@ -62,11 +62,7 @@ bool parse_binding(ParseInput& input, TokenStream& out) {
   take(input, out);
   if (!binding) {
     parse_bounds(input, out);
-  } else if (peek_group(input, Delimiter::Brace)) {
-    take(input, out);
-  } else if (peek_const_value(input)) {
-    take_const_value(input, out);
-  } else {
+  } else if (!parse_const_arg(input, out)) {
     out.append(parse_type(input).tokens);
   }
   return true;
@@ -75,13 +71,11 @@ bool parse_binding(ParseInput& input, TokenStream& out) {
 void parse_generic_argument(ParseInput& input, TokenStream& out) {
   if (peek_lifetime(input)) {
     parse_lifetime(input, out);
-  } else if (peek_group(input, Delimiter::Brace)) {
-    take(input, out);
-  } else if (peek_const_value(input)) {
-    take_const_value(input, out);
-  } else if (!is_plain_ident(input.peek()) || !parse_binding(input, out)) {
-    out.append(parse_type(input).tokens);
+    return;
   }
+  if (parse_const_arg(input, out)) return;
+  if (is_plain_ident(input.peek()) && parse_binding(input, out)) return;
+  out.append(parse_type(input).tokens);
 }
 
 }  // namespace
