@@ -72,18 +72,7 @@ void parse_where_predicate(ParseInput& input, TokenStream& out) {
 Generics parse_generics(ParseInput& input) {
   Generics generics;
   if (!input.peek_punct('<')) return generics;
-  TokenStream& out = generics.params;
-  take(input, out);
-  for (;;) {
-    if (input.peek_punct('>')) break;
-    parse_generic_param(input, out);
-    if (input.peek_punct(',')) {
-      take(input, out);
-      continue;
-    }
-    if (!input.peek_punct('>')) throw input.error("expected `,` or `>`");
-  }
-  take(input, out);
+  parse_angle_list(input, generics.params, parse_generic_param);
   return generics;
 }
 

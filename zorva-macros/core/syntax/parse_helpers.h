@@ -55,6 +55,11 @@ bool peek_path_start(const ParseInput& input);
 // or in expression style (only `::<T>`); `<T as Tr>::A` when `allow_qself`.
 Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself);
 
+// `< item, item >` into `out`, a trailing `,` allowed; each item read by
+// `item`.
+void parse_angle_list(ParseInput& input, TokenStream& out,
+                      void (*item)(ParseInput& input, TokenStream& out));
+
 // `for<'a, 'b>` into `out`.
 void parse_bound_lifetimes(ParseInput& input, TokenStream& out);
 // Whether a type-parameter bound can begin at the next token.

@@ -100,19 +100,20 @@ const TokenTree* single_ident(const Path& path) {
   return &path.segments[0].ident;
 }
 
+void parse_angle_list(ParseInput& input, TokenStream& out,
+                      void (*item)(ParseInput& input, TokenStream& out)) {
+  expect_punct(input, '<', out, "expected `<`");
+  while (!input.peek_punct('>')) {
+    item(input, out);
+    if (!input.peek_punct(',')) break;
+    take(input, out);
+  }
+  expect_punct(input, '>', out, "expected `,` or `>`");
+}
+
 void parse_generic_arguments(ParseInput& input, TokenStream& out) {
   ParseInput::DepthGuard guard(input);
-  expect_punct(input, '<', out, "expected `<`");
-  for (;;) {
-    if (input.peek_punct('>')) break;
-    parse_generic_argument(input, out);
-    if (input.peek_punct(',')) {
-      take(input, out);
-      continue;
-    }
-    if (!input.peek_punct('>')) throw input.error("expected `,` or `>`");
-  }
-  take(input, out);
+  parse_angle_list(input, out, parse_generic_argument);
 }
 
 Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself) {

@@ -14,6 +14,16 @@ TokenTree parse_ident_or_segment(ParseInput& input) {
   return parse_ident(input);
 }
 
+// `#[attr] 'a: 'b + 'c` in `for< … >`.
+void parse_bound_lifetime(ParseInput& input, TokenStream& out) {
+  take_outer_attributes(input, out);
+  parse_lifetime(input, out);
+  if (input.peek_punct(':')) {
+    take(input, out);
+    parse_lifetime_bounds(input, out);
+  }
+}
+
 // `+ Bound …` after the first bound of a trait object or `impl` type.
 void parse_more_bounds(ParseInput& input, bool allow_plus, TokenStream& out) {
   if (allow_plus && input.peek_punct('+')) {
@@ -255,18 +265,7 @@ void parse_lifetime_bounds(ParseInput& input, TokenStream& out) {
 
 void parse_bound_lifetimes(ParseInput& input, TokenStream& out) {
   take(input, out);  // `for`
-  expect_punct(input, '<', out, "expected `<`");
-  while (!input.peek_punct('>')) {
-    take_outer_attributes(input, out);
-    parse_lifetime(input, out);
-    if (input.peek_punct(':')) {
-      take(input, out);
-      parse_lifetime_bounds(input, out);
-    }
-    if (!input.peek_punct(',')) break;
-    take(input, out);
-  }
-  expect_punct(input, '>', out, "expected `,` or `>`");
+  parse_angle_list(input, out, parse_bound_lifetime);
 }
 
 Type parse_type(ParseInput& input) {
