@@ -60,6 +60,14 @@ Path parse_path_style(ParseInput& input, bool expr_style, bool allow_qself);
 void parse_angle_list(ParseInput& input, TokenStream& out,
                       void (*item)(ParseInput& input, TokenStream& out));
 
+// Comma-separated types filling `inner`, a trailing `,` allowed; true when
+// they are one type without a comma.
+bool parse_type_list(ParseInput& inner);
+// `-> Type` (no top-level `+`) into `out`, when `->` is next.
+void parse_return_type(ParseInput& input, TokenStream& out);
+// `extern` and its optional ABI string into `out`, when `extern` is next.
+void parse_abi(ParseInput& input, TokenStream& out);
+
 // `for<'a, 'b>` into `out`.
 void parse_bound_lifetimes(ParseInput& input, TokenStream& out);
 // Whether a type-parameter bound can begin at the next token.

@@ -21,16 +21,8 @@ void parse_parenthesized_arguments(ParseInput& input, TokenStream& out) {
   TokenTree group = input.next();
   out.push(group);
   ParseInput inner = input.nested(group);
-  while (!inner.is_empty()) {
-    parse_type(inner);
-    if (inner.is_empty()) break;
-    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
-    inner.next();
-  }
-  if (peek_punct_seq(input, "->")) {
-    take_punct_seq(input, "->", out);
-    out.append(parse_type_no_bounds(input).tokens);
-  }
+  parse_type_list(inner);
+  parse_return_type(input, out);
 }
 
 // Moves `ahead` past the `< … >` at its position, counting angle brackets

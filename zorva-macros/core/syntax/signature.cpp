@@ -80,11 +80,7 @@ Signature parse_signature(ParseInput& input) {
   if (input.peek_ident("const")) sig.constness = input.next();
   if (input.peek_ident("async")) sig.asyncness = input.next();
   if (input.peek_ident("unsafe")) sig.unsafety = input.next();
-  if (input.peek_ident("extern")) {
-    take(input, sig.abi);
-    const TokenTree* abi = input.peek();
-    if (abi != nullptr && abi->is_literal()) take(input, sig.abi);
-  }
+  parse_abi(input, sig.abi);
   if (!input.peek_ident("fn")) throw input.error("expected `fn`");
   sig.fn_token = input.next();
   sig.ident = parse_ident(input);

@@ -90,38 +90,14 @@ void parse_fn_pointer_inputs(ParseInput& inner) {
 
 void parse_fn_pointer(ParseInput& input, TokenStream& out) {
   if (input.peek_ident("unsafe")) take(input, out);
-  if (input.peek_ident("extern")) {
-    take(input, out);
-    const TokenTree* abi = input.peek();
-    if (abi != nullptr && abi->is_literal()) take(input, out);
-  }
+  parse_abi(input, out);
   if (!input.peek_ident("fn")) throw input.error("expected `fn`");
   take(input, out);
   TokenTree group = expect_group(input, Delimiter::Parenthesis, "expected `(`");
   out.push(group);
   ParseInput inner = input.nested(group);
   parse_fn_pointer_inputs(inner);
-  if (peek_punct_seq(input, "->")) {
-    take_punct_seq(input, "->", out);
-    parse_type_into(input, false, out);
-  }
-}
-
-// The contents of a parenthesis group: `()`, `(T)`, `(T,)`, `(A, B)`.
-// Gives whether it is one type without a comma.
-bool parse_tuple_contents(ParseInput& inner) {
-  size_t count = 0;
-  bool comma = false;
-  while (!inner.is_empty()) {
-    parse_type(inner);
-    ++count;
-    comma = false;
-    if (inner.is_empty()) break;
-    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
-    inner.next();
-    comma = true;
-  }
-  return count == 1 && !comma;
+  parse_return_type(input, out);
 }
 
 // An invisible group at the read position is one type, kept whole; its
@@ -155,7 +131,7 @@ void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out) {
     TokenTree group = input.next();
     out.push(group);
     ParseInput inner = input.nested(group);
-    if (parse_tuple_contents(inner)) parse_more_bounds(input, allow_plus, out);
+    if (parse_type_list(inner)) parse_more_bounds(input, allow_plus, out);
     return;
   }
   if (tree->is_group(Delimiter::Bracket)) {
@@ -266,6 +242,36 @@ void parse_lifetime_bounds(ParseInput& input, TokenStream& out) {
 void parse_bound_lifetimes(ParseInput& input, TokenStream& out) {
   take(input, out);  // `for`
   parse_angle_list(input, out, parse_bound_lifetime);
+}
+
+// `()`, `(T)`, `(T,)`, `(A, B)` inside a tuple type's parentheses;
+// `Fn(A, B)` arguments.
+bool parse_type_list(ParseInput& inner) {
+  size_t count = 0;
+  bool comma = false;
+  while (!inner.is_empty()) {
+    parse_type(inner);
+    ++count;
+    comma = false;
+    if (inner.is_empty()) break;
+    if (!inner.peek_punct(',')) throw inner.error("expected `,`");
+    inner.next();
+    comma = true;
+  }
+  return count == 1 && !comma;
+}
+
+void parse_return_type(ParseInput& input, TokenStream& out) {
+  if (!peek_punct_seq(input, "->")) return;
+  take_punct_seq(input, "->", out);
+  parse_type_into(input, false, out);
+}
+
+void parse_abi(ParseInput& input, TokenStream& out) {
+  if (!input.peek_ident("extern")) return;
+  take(input, out);
+  const TokenTree* abi = input.peek();
+  if (abi != nullptr && abi->is_literal()) take(input, out);
 }
 
 Type parse_type(ParseInput& input) {
