@@ -30,35 +30,22 @@ pub enum UnhandledPanic {
     ShutdownRuntime,
 }
 
-/// The runtime flavor a builder was made for.
-#[derive(Debug, Clone, Copy, PartialEq, Eq)]
-pub enum RuntimeFlavor {
-    CurrentThread,
-    MultiThread,
-}
-
 /// Builds a `Runtime`; every call is recorded.
 #[derive(Debug)]
-pub struct Builder {
-    flavor: RuntimeFlavor,
-}
+pub struct Builder(());
 
 impl Builder {
     #[must_use]
     pub fn new_current_thread() -> Builder {
         record("new_current_thread".to_string());
-        Builder {
-            flavor: RuntimeFlavor::CurrentThread,
-        }
+        Builder(())
     }
 
     #[cfg(feature = "rt-multi-thread")]
     #[must_use]
     pub fn new_multi_thread() -> Builder {
         record("new_multi_thread".to_string());
-        Builder {
-            flavor: RuntimeFlavor::MultiThread,
-        }
+        Builder(())
     }
 
     #[cfg(feature = "rt-multi-thread")]
@@ -90,17 +77,13 @@ impl Builder {
     /// Never fails; the signature is the runtime's.
     pub fn build(&mut self) -> io::Result<Runtime> {
         record("build".to_string());
-        Ok(Runtime {
-            flavor: self.flavor,
-        })
+        Ok(Runtime(()))
     }
 }
 
 /// Runs futures to completion on the calling thread.
 #[derive(Debug)]
-pub struct Runtime {
-    flavor: RuntimeFlavor,
-}
+pub struct Runtime(());
 
 struct ThreadWaker(Thread);
 
@@ -115,11 +98,6 @@ impl Wake for ThreadWaker {
 }
 
 impl Runtime {
-    #[must_use]
-    pub fn flavor(&self) -> RuntimeFlavor {
-        self.flavor
-    }
-
     /// Polls `future` until it completes, parking the thread while it is
     /// pending; its waker unparks the thread.
     pub fn block_on<F: Future>(&self, future: F) -> F::Output {
