@@ -69,13 +69,6 @@ bool peek_binop(const ParseInput& input, BinOp& op) {
   }
 }
 
-// A range's end follows: an expression, but no block in a no-struct context.
-bool can_begin_range_end(const ParseInput& input, Ctx ctx) {
-  if (!can_begin_expr(input)) return false;
-  const TokenTree* tree = input.peek();
-  return !(ctx.no_struct && tree->is_group(Delimiter::Brace));
-}
-
 bool is_tuple_index(const std::string& text) {
   bool digits = false;
   bool dot = false;
@@ -107,10 +100,8 @@ void parse_dot(ParseInput& input, TokenStream* out) {
   bool await = tree->is_ident("await");
   take(input, out);
   if (await) {
-    const TokenTree* next = input.peek();
-    if (next != nullptr && next->is_group(Delimiter::Parenthesis)) {
+    if (peek_group(input, Delimiter::Parenthesis))
       throw input.error("`await` is not a method call");
-    }
     return;
   }
   bool turbofish = false;
@@ -121,12 +112,8 @@ void parse_dot(ParseInput& input, TokenStream* out) {
     append(out, std::move(args));
     turbofish = true;
   }
-  const TokenTree* next = input.peek();
-  if (next != nullptr && next->is_group(Delimiter::Parenthesis)) {
-    TokenTree group = input.next();
-    ParseInput inner = input.nested(group);
-    parse_comma_list(inner);
-    push(out, std::move(group));
+  if (peek_group(input, Delimiter::Parenthesis)) {
+    parse_paren(input, out);
   } else if (turbofish) {
     throw input.error("expected `(`");
   }
@@ -147,10 +134,7 @@ bool parse_postfix(ParseInput& input, TokenStream* out, Ctx ctx, bool block_like
       // `{ … } (x)` and `{ … } [x]` start new statements.
       break;
     } else if (tree->is_group(Delimiter::Parenthesis)) {
-      TokenTree group = input.next();
-      ParseInput inner = input.nested(group);
-      parse_comma_list(inner);
-      push(out, std::move(group));
+      parse_paren(input, out);
     } else if (tree->is_group(Delimiter::Bracket)) {
       TokenTree group = input.next();
       ParseInput inner = input.nested(group);
@@ -262,6 +246,10 @@ bool can_begin_expr(const ParseInput& input) {
   return false;
 }
 
+bool can_begin_value(const ParseInput& input, Ctx ctx) {
+  return can_begin_expr(input) && !(ctx.no_struct && peek_group(input, Delimiter::Brace));
+}
+
 bool parse_assoc(ParseInput& input, TokenStream* out, Ctx ctx, int min_prec) {
   ParseInput::DepthGuard guard(input);
   size_t len = 0;
@@ -269,7 +257,7 @@ bool parse_assoc(ParseInput& input, TokenStream* out, Ctx ctx, int min_prec) {
     // `..`, `..b`, `..=b`.
     take(input, out, len);
     Ctx end{ctx.no_struct, false, false};
-    if (len == 3 || can_begin_range_end(input, ctx)) parse_assoc(input, out, end, kOr);
+    if (len == 3 || can_begin_value(input, ctx)) parse_assoc(input, out, end, kOr);
     return false;
   }
   bool has_let = false;
@@ -292,7 +280,7 @@ bool parse_assoc(ParseInput& input, TokenStream* out, Ctx ctx, int min_prec) {
         break;
       case kRange: {
         take(input, out, op.len);
-        if (op.len == 3 || can_begin_range_end(input, ctx)) parse_assoc(input, out, rhs, kOr);
+        if (op.len == 3 || can_begin_value(input, ctx)) parse_assoc(input, out, rhs, kOr);
         BinOp after;
         if (peek_binop(input, after) && after.prec == kRange) return false;
         break;

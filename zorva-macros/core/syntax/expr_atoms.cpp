@@ -82,14 +82,6 @@ bool parse_path_expr(ParseInput& input, TokenStream* out, Ctx ctx) {
   return false;
 }
 
-// `( )`, `(a)`, `(a,)`, `(a, b)`.
-void parse_paren(ParseInput& input, TokenStream* out) {
-  TokenTree group = input.next();
-  ParseInput inner = input.nested(group);
-  parse_comma_list(inner);
-  push(out, std::move(group));
-}
-
 // `[ ]`, `[a, b]`, `[x; n]`.
 void parse_array(ParseInput& input, TokenStream* out) {
   TokenTree group = input.next();
@@ -190,10 +182,7 @@ void parse_lifetime_into(ParseInput& input, TokenStream* out) {
 void parse_jump(ParseInput& input, TokenStream* out, Ctx ctx, bool label, bool value) {
   take(input, out);
   if (label && peek_lifetime(input)) parse_lifetime_into(input, out);
-  if (!value || !can_begin_expr(input)) return;
-  if (ctx.no_struct && input.peek() != nullptr && input.peek()->is_group(Delimiter::Brace)) {
-    return;
-  }
+  if (!value || !can_begin_value(input, ctx)) return;
   parse_full(input, out, Ctx{ctx.no_struct, false, false});
 }
 
@@ -311,6 +300,14 @@ void parse_comma_list(ParseInput& input) {
     if (!input.peek_punct(',')) throw input.error("expected `,`");
     take(input, nullptr);
   }
+}
+
+// `( )`, `(a)`, `(a,)`, `(a, b)`.
+void parse_paren(ParseInput& input, TokenStream* out) {
+  TokenTree group = input.next();
+  ParseInput inner = input.nested(group);
+  parse_comma_list(inner);
+  push(out, std::move(group));
 }
 
 void parse_let_expr(ParseInput& input, TokenStream* out, Ctx ctx) {

@@ -53,6 +53,9 @@ bool peek_invisible_group(const ParseInput& input);
 
 // Whether the next token can begin an expression.
 bool can_begin_expr(const ParseInput& input);
+// The value after `..`, `break` or `return` begins: an expression, but not
+// the brace group of the block after a no-struct head.
+bool can_begin_value(const ParseInput& input, Ctx ctx);
 
 // An expression whose binary operators bind at least as tightly as
 // `min_prec`. True when it is a block-like expression complete in statement
@@ -69,6 +72,8 @@ bool parse_atom(ParseInput& input, TokenStream* out, Ctx ctx);
 void parse_attrs(ParseInput& input, TokenStream* out);
 // Comma-separated expressions filling a group's input, a trailing comma allowed.
 void parse_comma_list(ParseInput& input);
+// A parenthesis group of them (a tuple, call arguments): the group whole.
+void parse_paren(ParseInput& input, TokenStream* out);
 // A brace group as a block: the group whole, its statements checked.
 void parse_block(ParseInput& input, TokenStream* out);
 // The statements of a block.

@@ -50,9 +50,7 @@ void skip_item(ParseInput& input) {
   size_t n = 0;
   for (const TokenTree* tree = input.peek(); tree != nullptr; tree = input.peek(++n)) {
     if (tree->is_ident("pub")) {
-      if (input.peek(n + 1) != nullptr && input.peek(n + 1)->is_group(Delimiter::Parenthesis)) {
-        ++n;
-      }
+      if (peek_group(input, Delimiter::Parenthesis, n + 1)) ++n;
       continue;
     }
     if (tree->is_ident("static") || tree->is_ident("type") || tree->is_ident("use")) {
