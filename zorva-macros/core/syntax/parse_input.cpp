@@ -13,7 +13,10 @@ Span open_span(const TokenTree &tree) { return tree.is_group() ? tree.span_open(
 }  // namespace
 
 ParseInput::ParseInput(const TokenStream &tokens, Span end_span)
-    : end_span_(end_span), depth_(std::make_shared<int>(0)) {
+    : ParseInput(tokens, end_span, std::make_shared<int>(0)) {}
+
+ParseInput::ParseInput(const TokenStream &tokens, Span end_span, std::shared_ptr<int> depth)
+    : end_span_(end_span), depth_(std::move(depth)) {
   frames_.push_back(Frame{&tokens, 0});
 }
 
@@ -112,9 +115,7 @@ TokenTree ParseInput::next_tree() {
 }
 
 ParseInput ParseInput::nested(const TokenTree &group) const {
-  ParseInput inner(group.stream(), group.span_close());
-  inner.depth_ = depth_;
-  return inner;
+  return ParseInput(group.stream(), group.span_close(), depth_);
 }
 
 CompileError ParseInput::error(std::string_view message) const {

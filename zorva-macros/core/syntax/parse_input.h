@@ -63,6 +63,7 @@ class ParseInput {
   };
 
  private:
+  ParseInput(const TokenStream& tokens, Span end_span, std::shared_ptr<int> depth);
   struct Frame {
     const TokenStream* stream;
     size_t index;
