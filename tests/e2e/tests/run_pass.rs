@@ -27,69 +27,34 @@ fn run_ok(exe: &str) -> String {
     stdout(&output)
 }
 
-#[test]
-fn main_defaults_to_the_multi_thread_flavor() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_default")),
-        "new_multi_thread enable_all build block_on"
-    );
+/// One test per program that must succeed and print the given line.
+macro_rules! prints {
+    ($($name:ident: $bin:literal => $want:expr;)*) => {$(
+        #[test]
+        fn $name() {
+            assert_eq!(run_ok(env!(concat!("CARGO_BIN_EXE_", $bin))), $want);
+        }
+    )*};
 }
 
-#[test]
-fn main_passes_the_worker_count() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_multi_thread")),
-        "new_multi_thread worker_threads(3) enable_all build block_on"
-    );
-}
-
-#[test]
-fn main_passes_current_thread_options_in_builder_order() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_current_thread")),
-        "new_current_thread start_paused(true) unhandled_panic(ShutdownRuntime) enable_all build block_on"
-    );
-}
-
-#[test]
-fn main_returns_a_result_and_uses_question_mark() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_result")),
-        "42 new_current_thread enable_all build block_on"
-    );
-}
-
-#[test]
-fn main_reaches_a_renamed_runtime() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_renamed_crate")),
+prints! {
+    main_defaults_to_the_multi_thread_flavor: "main_default" =>
+        "new_multi_thread enable_all build block_on";
+    main_passes_the_worker_count: "main_multi_thread" =>
+        "new_multi_thread worker_threads(3) enable_all build block_on";
+    main_passes_current_thread_options_in_builder_order: "main_current_thread" =>
+        "new_current_thread start_paused(true) unhandled_panic(ShutdownRuntime) enable_all build block_on";
+    main_returns_a_result_and_uses_question_mark: "main_result" =>
+        "42 new_current_thread enable_all build block_on";
+    main_reaches_a_renamed_runtime: "main_renamed_crate" =>
         "new_current_thread unhandled_panic(Ignore) enable_all build block_on | \
-         new_multi_thread worker_threads(1) enable_all build block_on"
-    );
-}
-
-#[test]
-fn main_rt_runs_on_a_current_thread_runtime() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_main_rt")),
-        "new_current_thread start_paused(false) enable_all build block_on"
-    );
-}
-
-#[test]
-fn leading_colons_in_the_crate_path() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_entry_main_leading_colons")),
-        "new_multi_thread worker_threads(2) enable_all build block_on"
-    );
-}
-
-#[test]
-fn crate_path_through_a_reexport() {
-    assert_eq!(
-        run_ok(env!("CARGO_BIN_EXE_entry_main_reexport")),
-        "new_current_thread start_paused(true) unhandled_panic(Ignore) enable_all build block_on"
-    );
+         new_multi_thread worker_threads(1) enable_all build block_on";
+    main_rt_runs_on_a_current_thread_runtime: "main_rt" =>
+        "new_current_thread start_paused(false) enable_all build block_on";
+    leading_colons_in_the_crate_path: "entry_main_leading_colons" =>
+        "new_multi_thread worker_threads(2) enable_all build block_on";
+    crate_path_through_a_reexport: "entry_main_reexport" =>
+        "new_current_thread start_paused(true) unhandled_panic(Ignore) enable_all build block_on";
 }
 
 #[test]
