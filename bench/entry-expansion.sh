@@ -6,7 +6,13 @@
 #     N tokens, for growing N (it should grow linearly).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=${BENCH_DIR:-$(mktemp -d)}
+# BENCH_DIR keeps the crates and their builds; a temporary folder is removed.
+if [ -n "${BENCH_DIR:-}" ]; then
+  work=$BENCH_DIR
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 export CARGO_TARGET_DIR="$work/target"
 runs=${RUNS:-3}
 
