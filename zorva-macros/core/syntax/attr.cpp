@@ -45,6 +45,18 @@ Path parse_meta_path(ParseInput& input) {
   }
 }
 
+bool peek_outer(const ParseInput& input) {
+  return input.peek_punct('#') && peek_group(input, Delimiter::Bracket, 1);
+}
+
+// The meta item that fills an attribute's brackets.
+Meta parse_bracket_meta(const ParseInput& input, const TokenTree& group) {
+  ParseInput contents = input.nested(group);
+  Meta meta = parse_meta(contents);
+  if (!contents.is_empty()) throw contents.error("unexpected token");
+  return meta;
+}
+
 // The value after `=`: a literal when it is all that is left, else one
 // expression.
 Expr parse_meta_value(ParseInput& input) {
@@ -60,9 +72,7 @@ Expr parse_meta_value(ParseInput& input) {
       return expr;
     }
   }
-  if (input.peek_punct('#') && peek_group(input, Delimiter::Bracket, 1)) {
-    throw input.error("unexpected attribute inside of attribute");
-  }
+  if (peek_outer(input)) throw input.error("unexpected attribute inside of attribute");
   return parse_expr(input);
 }
 
@@ -73,14 +83,8 @@ Attribute parse_attribute(ParseInput& input, bool inner) {
   if (inner) attr.bang_span = input.next().span();
   TokenTree group = expect_group(input, Delimiter::Bracket, "expected `[`");
   attr.bracket_span = group.span();
-  ParseInput contents = input.nested(group);
-  attr.meta = parse_meta(contents);
-  if (!contents.is_empty()) throw contents.error("unexpected token");
+  attr.meta = parse_bracket_meta(input, group);
   return attr;
-}
-
-bool peek_outer(const ParseInput& input) {
-  return input.peek_punct('#') && peek_group(input, Delimiter::Bracket, 1);
 }
 
 }  // namespace
@@ -119,13 +123,9 @@ std::vector<Attribute> parse_inner_attributes(ParseInput& input) {
 
 void take_outer_attributes(ParseInput& input, TokenStream& out) {
   while (peek_outer(input)) {
+    take(input, out);  // `#`
+    parse_bracket_meta(input, *input.peek());
     take(input, out);
-    const TokenTree* group = input.peek();
-    out.push(*group);
-    ParseInput contents = input.nested(*group);
-    parse_meta(contents);
-    if (!contents.is_empty()) throw contents.error("unexpected token");
-    input.next();
   }
 }
 

@@ -20,13 +20,13 @@ constexpr std::string_view kKeywords[] = {
     "unsized",  "use",      "virtual", "where",    "while", "yield",
 };
 
+}  // namespace
+
 bool is_number_literal(const TokenTree* tree) {
   if (tree == nullptr || !tree->is_literal()) return false;
   LitKind kind = literal_kind(tree->text());
   return kind == LitKind::Int || kind == LitKind::Float;
 }
-
-}  // namespace
 
 bool is_keyword(std::string_view text) {
   for (std::string_view keyword : kKeywords) {

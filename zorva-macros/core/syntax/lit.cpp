@@ -1,15 +1,14 @@
 // Literals: literal tokens, `true` / `false`, and negative number literals.
+#include "parse_helpers.h"
 #include "syntax.h"
 
 namespace zm::syn {
 
 namespace {
 
+// A number literal without a minus sign of its own.
 bool is_negatable(const TokenTree* tree) {
-  if (tree == nullptr || !tree->is_literal()) return false;
-  if (!tree->text().empty() && tree->text()[0] == '-') return false;
-  LitKind kind = literal_kind(tree->text());
-  return kind == LitKind::Int || kind == LitKind::Float;
+  return is_number_literal(tree) && tree->text()[0] != '-';
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ bool peek_macro_call(const ParseInput& input);
 // Takes the next token, a group with `delimiter`, or throws `message` at it.
 TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message);
 
+// An integer or float literal token.
+bool is_number_literal(const TokenTree* tree);
+
 // A const argument or default that is no path: a brace block, a number
 // literal, `-` and a number literal, `true`, `false`, or any other literal
 // token. False, taking nothing, when none is next.
