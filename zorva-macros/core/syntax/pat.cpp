@@ -29,11 +29,14 @@ void parse_range_end(ParseInput& input, TokenStream& out) {
   }
 }
 
-// The separator and end after a range's start, already in `pat.tokens`.
-void parse_range_rest(ParseInput& input, Pat& pat, size_t len) {
+// The separator and end after a range's start, if any, already in
+// `pat.tokens`. False when `..` has no end.
+bool parse_range_rest(ParseInput& input, Pat& pat, size_t len) {
   pat.kind = PatKind::Range;
   take(input, pat.tokens, len);
-  if (len == 3 || peek_range_end(input)) parse_range_end(input, pat.tokens);
+  if (len != 3 && !peek_range_end(input)) return false;
+  parse_range_end(input, pat.tokens);
+  return true;
 }
 
 // Elements separated by `,`, a trailing comma allowed.
@@ -159,13 +162,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     pat.elems.push_back(parse_pat(input, false));
   } else if (peek_range_sep(input, len)) {
     if (peek_punct_seq(input, "...")) throw input.error("expected a pattern");
-    take(input, pat.tokens, len);
-    if (len == 3 || peek_range_end(input)) {
-      pat.kind = PatKind::Range;
-      parse_range_end(input, pat.tokens);
-    } else {
-      pat.kind = PatKind::Rest;
-    }
+    if (!parse_range_rest(input, pat, len)) pat.kind = PatKind::Rest;
   } else if (tree->is_group(Delimiter::Parenthesis)) {
     parse_group_elems(input, pat);
     bool paren =
@@ -178,8 +175,7 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
     pat.kind = PatKind::Lit;
     pat.tokens = parse_lit(input).tokens;
     if (allow_range && peek_range_sep(input, len)) parse_range_rest(input, pat, len);
-  } else if (tree->is_ident("const") && input.peek(1) != nullptr &&
-             input.peek(1)->is_group(Delimiter::Brace)) {
+  } else if (tree->is_ident("const") && peek_group(input, Delimiter::Brace, 1)) {
     pat.kind = PatKind::Const;
     take(input, pat.tokens, 2);
   } else if (tree->is_ident("box")) {
