@@ -29,8 +29,8 @@ void parse_range_end(ParseInput& input, TokenStream& out) {
   }
 }
 
-// The separator and end after a range's start, if any, already in
-// `pat.tokens`. False when `..` has no end.
+// A range's separator and end, after its start in `pat.tokens` (if it has
+// one). False when `..` has no end.
 bool parse_range_rest(ParseInput& input, Pat& pat, size_t len) {
   pat.kind = PatKind::Range;
   take(input, pat.tokens, len);
