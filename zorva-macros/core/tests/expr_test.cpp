@@ -11,13 +11,15 @@ namespace {
 
 TokenStream expr_tokens(ParseInput& input) { return parse_expr(input).tokens; }
 TokenStream expr_no_struct_tokens(ParseInput& input) { return parse_expr_no_struct(input).tokens; }
+TokenStream lit_tokens(ParseInput& input) { return parse_lit(input).tokens; }
 
-// The expression read from the start of `source`, then `|` and what is left.
-std::string split(const char* source) {
+// The expression `parser` reads from the start of `source`, then `|` and what
+// is left.
+std::string split(const char* source, Expr (*parser)(ParseInput&) = parse_expr) {
   TokenStream tokens = lex_for_test(source);
   ParseInput input(tokens, Span::call_site());
   try {
-    Expr expr = parse_expr(input);
+    Expr expr = parser(input);
     TokenStream rest;
     while (!input.is_empty()) rest.push(input.next());
     std::string out = to_debug_string(expr.tokens);
@@ -287,14 +289,7 @@ TEST(ExprTest, NoStructContextStopsBeforeTheBrace) {
       {"0.. {}", "0 .. | { }"}, {"f(S {}) {}", "f ( S { } ) | { }"},
   };
   for (const Case& c : cases) {
-    TokenStream tokens = lex_for_test(c.source);
-    ParseInput input(tokens, Span::call_site());
-    Expr expr = parse_expr_no_struct(input);
-    TokenStream rest;
-    while (!input.is_empty()) rest.push(input.next());
-    std::string out = to_debug_string(expr.tokens);
-    if (!rest.empty()) out += " | " + to_debug_string(rest);
-    EXPECT_EQ(out, c.split) << c.source;
+    EXPECT_EQ(split(c.source, parse_expr_no_struct), c.split) << c.source;
   }
   EXPECT_TRUE(RoundTrips(expr_no_struct_tokens, "a.b(S { x })"));
 }
@@ -335,12 +330,7 @@ TEST(ExprTest, OnlyALiteralAloneIsALiteralExpression) {
 }
 
 TEST(ExprTest, RefusalsCarryTheirMessageAndSpan) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t span;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"", "unexpected end of input, expected an expression", 0},
       {",", "expected an expression", 1},
       {"a +", "unexpected end of input, expected an expression", 0},
@@ -375,7 +365,7 @@ TEST(ExprTest, RefusalsCarryTheirMessageAndSpan) {
       {"a.0u8", "expected identifier after `.`", 3},
       {"x.await()", "`await` is not a method call", 5},
   };
-  for (const Case& c : cases) EXPECT_TRUE(FailsWith(expr_tokens, c.source, c.message, c.span));
+  ExpectRefusals(expr_tokens, cases);
 }
 
 TEST(LitTest, LiteralsBooleansAndNegativeNumbers) {
@@ -416,14 +406,11 @@ TEST(LitTest, LiteralsBooleansAndNegativeNumbers) {
   made.push(TokenTree::literal("-1", Span{2}));
   ParseInput input(made, Span::call_site());
   EXPECT_FALSE(peek_lit(input));
-  EXPECT_TRUE(
-      FailsWith([](ParseInput& in) { return parse_lit(in).tokens; }, "x", "expected literal", 1));
-  EXPECT_TRUE(FailsWith([](ParseInput& in) { return parse_lit(in).tokens; }, "",
-                        "unexpected end of input, expected literal", 0));
-}
-
-TokenTree invisible(TokenStream stream) {
-  return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
+  const Refusal refusals[] = {
+      {"x", "expected literal", 1},
+      {"", "unexpected end of input, expected literal", 0},
+  };
+  ExpectRefusals(lit_tokens, refusals);
 }
 
 TEST(ExprTest, InvisibleGroupInOperandPositionStaysWhole) {

@@ -166,12 +166,7 @@ TEST(PatTest, ShapesOfTheTree) {
 }
 
 TEST(PatTest, RefusalsCarryTheirMessageAndSpan) {
-  struct Case {
-    const char* source;
-    const char* message;
-    uint32_t span;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"", "unexpected end of input, expected a pattern", 0},
       {"+", "expected a pattern", 1},
       {"A | B", "unexpected token", 2},
@@ -196,13 +191,7 @@ TEST(PatTest, RefusalsCarryTheirMessageAndSpan) {
       {"E::", "unexpected end of input, expected path segment after `::`", 0},
       {"let", "expected a pattern", 1},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(FailsWith(single_tokens, c.source, c.message, c.span));
-  }
-}
-
-TokenTree invisible(TokenStream stream) {
-  return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
+  ExpectRefusals(single_tokens, cases);
 }
 
 TEST(PatTest, InvisibleGroupsAreReadThroughAndNotPrinted) {

@@ -41,4 +41,8 @@ namespace zm::syn {
   return ::testing::AssertionSuccess();
 }
 
+TokenTree invisible(TokenStream stream) {
+  return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
+}
+
 }  // namespace zm::syn

@@ -23,6 +23,10 @@ using PrintParser = TokenStream (*)(ParseInput&);
 ::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
                                      uint32_t first, uint32_t last = 0);
 
+// An invisible group around `stream`, at spans 90 (whole), 91 (open) and 92
+// (close).
+TokenTree invisible(TokenStream stream);
+
 // One input a parser refuses, with the error's message and span ids.
 struct Refusal {
   const char* source;
