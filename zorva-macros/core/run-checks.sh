@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The core's unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short bounded fuzz run of the lexer and the parsers. Fails on any test
-# failure, sanitizer report or fuzzer crash.
+# then short bounded fuzz runs of the lexer and the parsers, and of every
+# macro. Fails on any test failure, sanitizer report or fuzzer crash.
 #
 #   ZM_BUILD_ROOT   build folder (default: <repo>/build)
 #   ZM_FUZZ_SECONDS fuzzing time (default: 30)
@@ -22,13 +22,17 @@ cmake -S "$core" -B "$build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPI
 cmake --build "$build/sanitize" -j"$jobs"
 ctest --test-dir "$build/sanitize" --output-on-failure -j"$jobs"
 
-echo "== fuzzing the lexer and parsers for ${seconds}s ($build/fuzz)"
 cmake -S "$core" -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DZM_FUZZ=ON >/dev/null
-cmake --build "$build/fuzz" -j"$jobs" --target fuzz_lexer
+cmake --build "$build/fuzz" -j"$jobs" --target fuzz_lexer fuzz_macros
 # New inputs go to a scratch corpus; the committed seeds stay as they are.
-mkdir -p "$build/fuzz/corpus" "$build/fuzz/artifacts"
-"$build/fuzz/fuzz_lexer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/" \
-  "$build/fuzz/corpus" "$core/fuzz/corpus"
+fuzz() { # target, seed corpus
+  echo "== fuzzing $1 for ${seconds}s ($build/fuzz)"
+  mkdir -p "$build/fuzz/$1-corpus" "$build/fuzz/artifacts"
+  "$build/fuzz/$1" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/" \
+    "$build/fuzz/$1-corpus" "$2"
+}
+fuzz fuzz_lexer "$core/fuzz/corpus"
+fuzz fuzz_macros "$core/fuzz/corpus_macros"
 echo "== all checks passed"
