@@ -472,10 +472,7 @@ TEST(ExprTest, DeepNestingIsRefusedCleanly) {
   for (int i = 0; i < 3000; ++i) closures += "|x| ";
   closures += "x";
   for (const std::string& source : {parens, negations, blocks, closures}) {
-    Expr expr;
-    CompileError error;
-    EXPECT_FALSE(parse_tokens(lex_for_test(source), parse_expr, expr, error));
-    EXPECT_EQ(error.message, "nesting too deep");
+    EXPECT_TRUE(NestsTooDeep(expr_tokens, source));
   }
   const std::string fine = std::string(40, '(') + "1" + std::string(40, ')');
   EXPECT_TRUE(RoundTrips(expr_tokens, fine.c_str()));

@@ -229,10 +229,7 @@ TEST(PatTest, DeepNestingIsRefusedCleanly) {
   for (int i = 0; i < 3000; ++i) ats += "a @ ";
   ats += "b";
   for (const std::string& source : {parens, refs, ats}) {
-    Pat pat;
-    CompileError error;
-    EXPECT_FALSE(parse_tokens(lex_for_test(source), parse_pat_single, pat, error));
-    EXPECT_EQ(error.message, "nesting too deep");
+    EXPECT_TRUE(NestsTooDeep(single_tokens, source));
   }
 }
 

@@ -208,11 +208,7 @@ TEST(SyntaxSignatureTest, InvisibleGroupsInASignature) {
 }
 
 TEST(SyntaxSignatureTest, DeepNestingIsRefusedCleanly) {
-  std::string source = "fn f(x: " + std::string(100000, '&') + "u8)";
-  TokenStream printed;
-  CompileError error;
-  EXPECT_FALSE(parse_tokens(lex_for_test(source), signature_tokens, printed, error));
-  EXPECT_EQ(error.message, "nesting too deep");
+  EXPECT_TRUE(NestsTooDeep(signature_tokens, "fn f(x: " + std::string(100000, '&') + "u8)"));
 }
 
 }  // namespace

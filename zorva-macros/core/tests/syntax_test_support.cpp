@@ -41,6 +41,18 @@ namespace zm::syn {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult NestsTooDeep(PrintParser parser, const std::string& source) {
+  TokenStream printed;
+  CompileError error;
+  if (parse_tokens(lex_for_test(source), parser, printed, error)) {
+    return ::testing::AssertionFailure() << "a source of " << source.size() << " bytes parsed";
+  }
+  if (error.message != "nesting too deep") {
+    return ::testing::AssertionFailure() << "failed with \"" << error.message << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TokenTree invisible(TokenStream stream) {
   return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
 }

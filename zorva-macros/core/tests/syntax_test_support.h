@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "syntax/parse_input.h"
 #include "tokens.h"
@@ -22,6 +23,9 @@ using PrintParser = TokenStream (*)(ParseInput&);
 // span `last` (0: the same as `first`).
 ::testing::AssertionResult FailsWith(PrintParser parser, const char* source, const char* message,
                                      uint32_t first, uint32_t last = 0);
+
+// Lexes `source` and expects `parser` to refuse it with "nesting too deep".
+::testing::AssertionResult NestsTooDeep(PrintParser parser, const std::string& source);
 
 // An invisible group around `stream`, at spans 90 (whole), 91 (open) and 92
 // (close).

@@ -190,10 +190,7 @@ TEST(SyntaxTypeTest, DeepNestingIsRefusedCleanly) {
   for (int i = 0; i < 5000; ++i) generics += "V<";
   generics += "u8" + std::string(5000, '>');
   for (const std::string& source : {brackets, refs, generics}) {
-    TokenStream printed;
-    CompileError error;
-    EXPECT_FALSE(parse_tokens(lex_for_test(source), type_tokens, printed, error));
-    EXPECT_EQ(error.message, "nesting too deep");
+    EXPECT_TRUE(NestsTooDeep(type_tokens, source));
   }
   const std::string fine = std::string(50, '[') + "u8" + std::string(50, ']');
   EXPECT_TRUE(RoundTrips(type_tokens, fine.c_str()));
