@@ -107,9 +107,7 @@ void parse_dot(ParseInput& input, TokenStream* out) {
   bool turbofish = false;
   if (input.peek_path_sep()) {
     take(input, out, 2);
-    TokenStream args;
-    parse_generic_arguments(input, args);
-    append(out, std::move(args));
+    parse_into(input, out, parse_generic_arguments);
     turbofish = true;
   }
   if (peek_group(input, Delimiter::Parenthesis)) {
@@ -188,6 +186,16 @@ bool parse_unary(ParseInput& input, TokenStream* out, Ctx ctx, bool& is_let) {
 }
 
 }  // namespace
+
+void parse_into(ParseInput& input, TokenStream* out,
+                void (*parser)(ParseInput& input, TokenStream& out)) {
+  if (out != nullptr) {
+    parser(input, *out);
+    return;
+  }
+  TokenStream ignored;
+  parser(input, ignored);
+}
 
 bool peek_invisible_group(const ParseInput& input) {
   const TokenTree* tree = input.peek_tree();

@@ -20,9 +20,7 @@ bool parse_invisible_group(ParseInput& input, TokenStream* out) {
   while (input.peek_path_sep()) {
     take(input, out, 2);
     if (input.peek_punct('<')) {
-      TokenStream args;
-      parse_generic_arguments(input, args);
-      append(out, std::move(args));
+      parse_into(input, out, parse_generic_arguments);
     } else {
       const TokenTree* segment = input.peek();
       if (segment == nullptr || !segment->is_ident()) throw input.error("expected identifier");
@@ -172,16 +170,10 @@ void parse_loop(ParseInput& input, TokenStream* out) {
   }
 }
 
-void parse_lifetime_into(ParseInput& input, TokenStream* out) {
-  TokenStream lifetime;
-  parse_lifetime(input, lifetime);
-  append(out, std::move(lifetime));
-}
-
 // `break 'a value`, `continue 'a`, `return value`, `yield value`.
 void parse_jump(ParseInput& input, TokenStream* out, Ctx ctx, bool label, bool value) {
   take(input, out);
-  if (label && peek_lifetime(input)) parse_lifetime_into(input, out);
+  if (label && peek_lifetime(input)) parse_into(input, out, parse_lifetime);
   if (!value || !can_begin_value(input, ctx)) return;
   parse_full(input, out, Ctx{ctx.no_struct, false, false});
 }
@@ -267,7 +259,7 @@ bool parse_atom(ParseInput& input, TokenStream* out, Ctx ctx) {
           break;
         case '\'':
           if (!peek_lifetime(input)) break;
-          parse_lifetime_into(input, out);
+          parse_into(input, out, parse_lifetime);
           if (!peek_lone_colon(input)) throw input.error("expected `:`");
           take(input, out);
           parse_loop(input, out);

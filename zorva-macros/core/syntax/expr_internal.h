@@ -40,6 +40,9 @@ inline void take(ParseInput& input, TokenStream* out, size_t n = 1) {
 inline void append(TokenStream* out, TokenStream&& tokens) {
   if (out != nullptr) out->append(std::move(tokens));
 }
+// Runs a parser of the other syntax readers, which always print, into `out`.
+void parse_into(ParseInput& input, TokenStream* out,
+                void (*parser)(ParseInput& input, TokenStream& out));
 
 // A single `=`, `.`, not the start of `==` / `=>`, `..`.
 bool peek_lone_eq(const ParseInput& input);

@@ -97,11 +97,7 @@ void parse_local(ParseInput& input) {
 }  // namespace
 
 void parse_attrs(ParseInput& input, TokenStream* out) {
-  if (out == nullptr) {
-    parse_outer_attributes(input);
-  } else {
-    take_outer_attributes(input, *out);
-  }
+  parse_into(input, out, take_outer_attributes);
 }
 
 void parse_pat_into(ParseInput& input, TokenStream* out, bool multi) {
