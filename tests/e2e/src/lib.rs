@@ -337,19 +337,8 @@ fn same_place(a: &Diagnostic, b: &Diagnostic) -> bool {
         && a.message == b.message
 }
 
-/// Builds one group and checks its diagnostics; `Err` describes every mismatch.
-fn check_group(group: &Group) -> Result<usize, String> {
-    let cases = group.cases()?;
-    let crate_dir = e2e_dir().join("crates").join(&group.name);
-    write_crate(group, &cases, &crate_dir)?;
-
-    let mut expected = Vec::new();
-    for case in &cases {
-        let source =
-            fs::read_to_string(&case.path).map_err(|e| format!("{}: {e}", case.path.display()))?;
-        expected.extend(annotations::parse(&case.name, &source)?);
-    }
-
+/// The cargo invocation that builds the group's crate.
+fn cargo_command(group: &Group, crate_dir: &Path) -> Command {
     let mut command = Command::new(cargo());
     command
         .arg(&group.command)
@@ -366,7 +355,23 @@ fn check_group(group: &Group) -> Result<usize, String> {
     if !group.lint_args.is_empty() {
         command.arg("--").args(&group.lint_args);
     }
-    let output = command
+    command
+}
+
+/// Builds one group and checks its diagnostics; `Err` describes every mismatch.
+fn check_group(group: &Group) -> Result<usize, String> {
+    let cases = group.cases()?;
+    let crate_dir = e2e_dir().join("crates").join(&group.name);
+    write_crate(group, &cases, &crate_dir)?;
+
+    let mut expected = Vec::new();
+    for case in &cases {
+        let source =
+            fs::read_to_string(&case.path).map_err(|e| format!("{}: {e}", case.path.display()))?;
+        expected.extend(annotations::parse(&case.name, &source)?);
+    }
+
+    let output = cargo_command(group, &crate_dir)
         .output()
         .map_err(|e| format!("running cargo: {e}"))?;
     let stdout = String::from_utf8_lossy(&output.stdout);
@@ -388,9 +393,30 @@ fn check_group(group: &Group) -> Result<usize, String> {
         }
     }
 
+    let mut problems = compare(&expected, &reported);
+    let has_errors = reported.iter().any(|r| r.diagnostic.level == "error");
+    if !output.status.success() && !has_errors {
+        let _ = writeln!(
+            problems,
+            "  cargo failed without a diagnostic:\n{}",
+            indent(&String::from_utf8_lossy(&output.stderr))
+        );
+    }
+    if group.run && output.status.success() && problems.is_empty() {
+        run_all(executables, &mut problems)?;
+    }
+    if problems.is_empty() {
+        Ok(cases.len())
+    } else {
+        Err(format!("group `{}`:\n{problems}", group.name))
+    }
+}
+
+/// The mismatches between the expected and the reported diagnostics.
+fn compare(expected: &[Diagnostic], reported: &[Reported]) -> String {
     let mut problems = String::new();
     let mut used = vec![false; expected.len()];
-    for got in &reported {
+    for got in reported {
         let found = expected
             .iter()
             .enumerate()
@@ -428,37 +454,28 @@ fn check_group(group: &Group) -> Result<usize, String> {
             let _ = writeln!(problems, "  missing: {want}");
         }
     }
-    let has_errors = reported.iter().any(|r| r.diagnostic.level == "error");
-    if !output.status.success() && !has_errors {
-        let _ = writeln!(
-            problems,
-            "  cargo failed without a diagnostic:\n{}",
-            indent(&String::from_utf8_lossy(&output.stderr))
-        );
-    }
-    if group.run && output.status.success() && problems.is_empty() {
-        let unique: BTreeSet<PathBuf> = executables.into_iter().collect();
-        for exe in unique {
-            let run = Command::new(&exe)
-                .output()
-                .map_err(|e| format!("running {}: {e}", exe.display()))?;
-            if !run.status.success() {
-                let _ = writeln!(
-                    problems,
-                    "  {} failed ({}):\n{}{}",
-                    exe.display(),
-                    run.status,
-                    indent(&String::from_utf8_lossy(&run.stdout)),
-                    indent(&String::from_utf8_lossy(&run.stderr))
-                );
-            }
+    problems
+}
+
+/// Runs every executable once; each that fails adds its output to `problems`.
+fn run_all(executables: Vec<PathBuf>, problems: &mut String) -> Result<(), String> {
+    let unique: BTreeSet<PathBuf> = executables.into_iter().collect();
+    for exe in unique {
+        let run = Command::new(&exe)
+            .output()
+            .map_err(|e| format!("running {}: {e}", exe.display()))?;
+        if !run.status.success() {
+            let _ = writeln!(
+                problems,
+                "  {} failed ({}):\n{}{}",
+                exe.display(),
+                run.status,
+                indent(&String::from_utf8_lossy(&run.stdout)),
+                indent(&String::from_utf8_lossy(&run.stderr))
+            );
         }
     }
-    if problems.is_empty() {
-        Ok(cases.len())
-    } else {
-        Err(format!("group `{}`:\n{problems}", group.name))
-    }
+    Ok(())
 }
 
 fn indent(text: &str) -> String {
