@@ -87,7 +87,6 @@ unsafe extern "C" fn lowercase(src: *const u8, len: usize, dst: *mut u8, cap: us
 }
 
 /// Input records with their text, spans and trees, for one call.
-#[derive(Default)]
 struct Input {
     records: Vec<WireToken>,
     text: Vec<u8>,
@@ -96,6 +95,16 @@ struct Input {
 }
 
 impl Input {
+    /// An empty input whose span table holds the call site at index 0.
+    fn new() -> Input {
+        Input {
+            records: Vec::new(),
+            text: Vec::new(),
+            spans: vec![Span::call_site()],
+            trees: Vec::new(),
+        }
+    }
+
     fn span(&mut self, span: Span) -> u32 {
         self.spans.push(span);
         (self.spans.len() - 1) as u32
@@ -176,8 +185,7 @@ fn delimiter_of(code: u8) -> Delimiter {
 
 /// Expands an attribute macro.
 pub fn expand_attribute(which: Macro, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut input = Input::default();
-    input.spans.push(Span::call_site());
+    let mut input = Input::new();
     input.flatten(args);
     let args_len = input.records.len();
     input.flatten(item);
@@ -186,8 +194,7 @@ pub fn expand_attribute(which: Macro, args: TokenStream, item: TokenStream) -> T
 
 /// Expands a function-like macro.
 pub fn expand(which: Macro, stream: TokenStream) -> TokenStream {
-    let mut input = Input::default();
-    input.spans.push(Span::call_site());
+    let mut input = Input::new();
     input.flatten(stream);
     run(which, input, 0)
 }
