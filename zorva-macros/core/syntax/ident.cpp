@@ -128,6 +128,14 @@ TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view 
   return input.next();
 }
 
+ParseInput take_group(ParseInput& input, TokenStream& out) {
+  TokenTree group = input.next();
+  // The contents are shared: `inner` reads them on after `group` has moved.
+  ParseInput inner = input.nested(group);
+  out.push(std::move(group));
+  return inner;
+}
+
 bool parse_const_arg(ParseInput& input, TokenStream& out) {
   const TokenTree* tree = input.peek();
   if (tree == nullptr) return false;

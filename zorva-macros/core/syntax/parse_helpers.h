@@ -1,5 +1,4 @@
-// Small reads shared by the parsers of paths, types, generics, attributes and
-// signatures.
+// Small reads shared by the parsers of the syntax layer.
 #pragma once
 
 #include <string_view>
@@ -32,6 +31,8 @@ bool peek_group(const ParseInput& input, Delimiter delimiter, size_t n = 0);
 bool peek_macro_call(const ParseInput& input);
 // Takes the next token, a group with `delimiter`, or throws `message` at it.
 TokenTree expect_group(ParseInput& input, Delimiter delimiter, std::string_view message);
+// Moves the next token, a group, into `out`; gives an input over its contents.
+ParseInput take_group(ParseInput& input, TokenStream& out);
 
 // An integer or float literal token.
 bool is_number_literal(const TokenTree* tree);

@@ -18,9 +18,7 @@ namespace {
 
 // `Fn(A, B) -> C`: the group as read, its contents parsed as types.
 void parse_parenthesized_arguments(ParseInput& input, TokenStream& out) {
-  TokenTree group = input.next();
-  out.push(group);
-  ParseInput inner = input.nested(group);
+  ParseInput inner = take_group(input, out);
   parse_type_list(inner);
   parse_return_type(input, out);
 }

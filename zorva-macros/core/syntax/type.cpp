@@ -39,9 +39,7 @@ void parse_bound(ParseInput& input, TokenStream& out) {
     return;
   }
   if (peek_group(input, Delimiter::Parenthesis)) {
-    TokenTree group = input.next();
-    out.push(group);
-    ParseInput inner = input.nested(group);
+    ParseInput inner = take_group(input, out);
     TokenStream ignored;
     parse_bound(inner, ignored);
     if (!inner.is_empty()) throw inner.error("expected `)`");
@@ -128,16 +126,12 @@ void parse_type_into(ParseInput& input, bool allow_plus, TokenStream& out) {
   const TokenTree* tree = input.peek();
   if (tree == nullptr) throw input.error("expected type");
   if (tree->is_group(Delimiter::Parenthesis)) {
-    TokenTree group = input.next();
-    out.push(group);
-    ParseInput inner = input.nested(group);
+    ParseInput inner = take_group(input, out);
     if (parse_type_list(inner)) parse_more_bounds(input, allow_plus, out);
     return;
   }
   if (tree->is_group(Delimiter::Bracket)) {
-    TokenTree group = input.next();
-    out.push(group);
-    ParseInput inner = input.nested(group);
+    ParseInput inner = take_group(input, out);
     parse_type(inner);
     if (inner.peek_punct(';')) {
       inner.next();
