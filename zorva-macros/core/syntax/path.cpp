@@ -42,6 +42,10 @@ bool skip_angle_brackets(ParseInput& ahead) {
 
 // `Item = T`, `Item<'a> = T` or `Item: Bound`, when one is next.
 bool parse_binding(ParseInput& input, TokenStream& out) {
+  // Only generic arguments after the name need a look past them.
+  if (!input.peek_punct('<', 1) && !input.peek_punct('=', 1) && !peek_lone_colon(input, 1)) {
+    return false;
+  }
   ParseInput ahead = input.fork();
   ahead.next();
   if (ahead.peek_punct('<') && !skip_angle_brackets(ahead)) return false;
