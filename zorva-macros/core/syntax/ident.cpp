@@ -96,12 +96,12 @@ bool peek_lone_colon(const ParseInput& input, size_t n) {
   return input.peek_punct(':', n) && !peek_punct_seq(input, "::", n);
 }
 
-bool peek_range_sep(const ParseInput& input, size_t& len) {
-  const TokenTree* t0 = input.peek();
+bool peek_range_sep(const ParseInput& input, size_t& len, size_t n) {
+  const TokenTree* t0 = input.peek(n);
   if (t0 == nullptr || !t0->is_punct('.') || !is_joint(t0)) return false;
-  const TokenTree* t1 = input.peek(1);
+  const TokenTree* t1 = input.peek(n + 1);
   if (t1 == nullptr || !t1->is_punct('.')) return false;
-  const TokenTree* t2 = is_joint(t1) ? input.peek(2) : nullptr;
+  const TokenTree* t2 = is_joint(t1) ? input.peek(n + 2) : nullptr;
   len = t2 != nullptr && (t2->is_punct('=') || t2->is_punct('.')) ? 3 : 2;
   return true;
 }

@@ -19,8 +19,8 @@ void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out);
 bool is_joint(const TokenTree* tree);
 // A single `:` at the n-th next token, not the start of `::`.
 bool peek_lone_colon(const ParseInput& input, size_t n = 0);
-// `..` (2), `..=` or `...` (3) at the read position.
-bool peek_range_sep(const ParseInput& input, size_t& len);
+// `..` (2), `..=` or `...` (3) at the n-th next token.
+bool peek_range_sep(const ParseInput& input, size_t& len, size_t n = 0);
 
 // Takes the punctuation `ch` into `out`, or throws `message` at the next token.
 void expect_punct(ParseInput& input, char ch, TokenStream& out, std::string_view message);

@@ -185,15 +185,12 @@ Pat parse_pat(ParseInput& input, bool allow_range) {
   } else if (tree->is_ident("ref") || tree->is_ident("mut")) {
     parse_binding(input, pat, true);
   } else if (tree->is_ident() && !is_keyword(tree->text())) {
+    // `a::b`, `m!(…)`, `S { … }`, `S(…)` and the range `a..` begin with a path.
     const TokenTree* next = input.peek(1);
-    bool path = peek_punct_seq(input, "::", 1);
-    path = path || (next != nullptr && (next->is_punct('!') || next->is_group(Delimiter::Brace) ||
-                                        next->is_group(Delimiter::Parenthesis)));
-    if (!path) {
-      ParseInput after = input.fork();
-      after.next();
-      path = allow_range && peek_range_sep(after, len);
-    }
+    bool path = peek_punct_seq(input, "::", 1) ||
+                (next != nullptr && (next->is_punct('!') || next->is_group(Delimiter::Brace) ||
+                                     next->is_group(Delimiter::Parenthesis))) ||
+                (allow_range && peek_range_sep(input, len, 1));
     if (path) {
       parse_path_pat(input, pat, allow_range);
     } else {
