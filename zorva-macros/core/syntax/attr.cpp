@@ -60,17 +60,13 @@ Meta parse_bracket_meta(const ParseInput& input, const TokenTree& group) {
 // The value after `=`: a literal when it is all that is left, else one
 // expression.
 Expr parse_meta_value(ParseInput& input) {
-  if (peek_lit(input)) {
-    ParseInput ahead = input.fork();
-    Lit lit = parse_lit(ahead);
-    if (ahead.is_empty()) {
-      input.advance_to(ahead);
-      Expr expr;
-      expr.is_lit = true;
-      expr.tokens = lit.tokens;
-      expr.lit = std::move(lit);
-      return expr;
-    }
+  // A literal is one token, or two for `-` and a number.
+  if (peek_lit(input) && input.peek(input.peek_punct('-') ? 2 : 1) == nullptr) {
+    Expr expr;
+    expr.is_lit = true;
+    expr.lit = parse_lit(input);
+    expr.tokens = expr.lit.tokens;
+    return expr;
   }
   if (peek_outer(input)) throw input.error("unexpected attribute inside of attribute");
   return parse_expr(input);
