@@ -40,7 +40,8 @@ inline void take(ParseInput& input, TokenStream* out, size_t n = 1) {
 inline void append(TokenStream* out, TokenStream&& tokens) {
   if (out != nullptr) out->append(std::move(tokens));
 }
-// Runs a parser of the other syntax readers, which always print, into `out`.
+// Runs `parser`, a reader that always prints, into `out` (into a scratch
+// stream when `out` is null).
 void parse_into(ParseInput& input, TokenStream* out,
                 void (*parser)(ParseInput& input, TokenStream& out));
 
