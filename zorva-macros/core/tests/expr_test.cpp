@@ -82,6 +82,7 @@ TEST(ExprTest, EveryKindReadsWholeWithItsSpans) {
       "&raw",
       "-1 as u8",
       "x as u8 as u16",
+      "x as u8 != y",
       "&x as *const u8",
       "x as fn() -> u8",
       "!*&mut -x",

@@ -39,6 +39,7 @@ TEST(SyntaxAttrTest, MetaForms) {
       {"#[a = -1]", MetaKind::NameValue, false, 1, true, "- 1"},
       {"#[a = true]", MetaKind::NameValue, false, 1, true, "true"},
       {"#[a = 1 + 2]", MetaKind::NameValue, false, 1, false, "1 + 2"},
+      {"#[a = -1 + 2]", MetaKind::NameValue, false, 1, false, "- 1 + 2"},
       {"#[doc = include_str!(\"x\")]", MetaKind::NameValue, false, 1, false,
        "include_str ! ( \"x\" )"},
   };

@@ -22,6 +22,7 @@ TEST(SyntaxTypeTest, EveryTypeFormPrintsBackWithItsSpans) {
       "u8",
       "Vec<u8>",
       "Vec<Vec<u8>>",
+      "Vec<T::Item>",
       "std::collections::HashMap<K, V>",
       "::std::vec::Vec<T>",
       "crate::a::B",
