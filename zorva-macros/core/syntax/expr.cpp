@@ -126,7 +126,7 @@ bool parse_postfix(ParseInput& input, TokenStream* out, Ctx ctx, bool block_like
     if (tree == nullptr) break;
     if (tree->is_punct('?')) {
       take(input, out);
-    } else if (peek_lone_dot(input)) {
+    } else if (peek_lone_punct(input, '.', ".")) {
       parse_dot(input, out);
     } else if (ctx.stmt && block_like && !applied) {
       // `{ … } (x)` and `{ … } [x]` start new statements.
@@ -200,18 +200,6 @@ void parse_into(ParseInput& input, TokenStream* out,
 bool peek_invisible_group(const ParseInput& input) {
   const TokenTree* tree = input.peek_tree();
   return tree != nullptr && tree->is_group(Delimiter::None) && !input.nested(*tree).is_empty();
-}
-
-bool peek_lone_eq(const ParseInput& input) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr || !tree->is_punct('=')) return false;
-  return !(is_joint(tree) && (input.peek_punct('=', 1) || input.peek_punct('>', 1)));
-}
-
-bool peek_lone_dot(const ParseInput& input) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr || !tree->is_punct('.')) return false;
-  return !(is_joint(tree) && input.peek_punct('.', 1));
 }
 
 bool peek_range_op(const ParseInput& input, size_t& len) {

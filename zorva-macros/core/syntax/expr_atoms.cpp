@@ -305,7 +305,7 @@ void parse_paren(ParseInput& input, TokenStream* out) {
 void parse_let_expr(ParseInput& input, TokenStream* out, Ctx ctx) {
   take(input, out);
   parse_pat_into(input, out, true);
-  if (!peek_lone_eq(input)) throw input.error("expected `=`");
+  if (!peek_lone_punct(input, '=', "=>")) throw input.error("expected `=`");
   take(input, out);
   parse_assoc(input, out, Ctx{ctx.no_struct, false, false}, kCompare);
 }

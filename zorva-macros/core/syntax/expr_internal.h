@@ -45,9 +45,6 @@ inline void append(TokenStream* out, TokenStream&& tokens) {
 void parse_into(ParseInput& input, TokenStream* out,
                 void (*parser)(ParseInput& input, TokenStream& out));
 
-// A single `=`, `.`, not the start of `==` / `=>`, `..`.
-bool peek_lone_eq(const ParseInput& input);
-bool peek_lone_dot(const ParseInput& input);
 // `..` (2) or `..=` (3), not `...`.
 bool peek_range_op(const ParseInput& input, size_t& len);
 

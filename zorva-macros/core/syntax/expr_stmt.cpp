@@ -82,7 +82,7 @@ void parse_local(ParseInput& input) {
     take(input, nullptr);
     parse_type(input);
   }
-  if (peek_lone_eq(input)) {
+  if (peek_lone_punct(input, '=', "=>")) {
     take(input, nullptr);
     parse_full(input, nullptr, Ctx{});
     if (input.peek_ident("else")) {

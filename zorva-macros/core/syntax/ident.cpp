@@ -92,8 +92,17 @@ bool is_joint(const TokenTree* tree) {
   return tree != nullptr && tree->is_punct() && tree->spacing() == Spacing::Joint;
 }
 
+bool peek_lone_punct(const ParseInput& input, char ch, std::string_view not_before, size_t n) {
+  const TokenTree* tree = input.peek(n);
+  if (tree == nullptr || !tree->is_punct(ch)) return false;
+  if (!is_joint(tree)) return true;
+  const TokenTree* next = input.peek(n + 1);
+  return next == nullptr || !next->is_punct() ||
+         not_before.find(next->punct_char()) == std::string_view::npos;
+}
+
 bool peek_lone_colon(const ParseInput& input, size_t n) {
-  return input.peek_punct(':', n) && !peek_punct_seq(input, "::", n);
+  return peek_lone_punct(input, ':', ":", n);
 }
 
 bool peek_range_sep(const ParseInput& input, size_t& len, size_t n) {

@@ -17,6 +17,9 @@ bool peek_punct_seq(const ParseInput& input, std::string_view seq, size_t n = 0)
 void take_punct_seq(ParseInput& input, std::string_view seq, TokenStream& out);
 // A punctuation token joined to the next.
 bool is_joint(const TokenTree* tree);
+// The punctuation `ch` at the n-th next token, not joined to one of
+// `not_before` (`=` but not `==` or `=>`: `peek_lone_punct(input, '=', "=>")`).
+bool peek_lone_punct(const ParseInput& input, char ch, std::string_view not_before, size_t n = 0);
 // A single `:` at the n-th next token, not the start of `::`.
 bool peek_lone_colon(const ParseInput& input, size_t n = 0);
 // `..` (2), `..=` or `...` (3) at the n-th next token.

@@ -10,11 +10,7 @@ namespace zm::syn {
 namespace {
 
 // A `|` between alternatives, not `||` or `|=`.
-bool peek_or_bar(const ParseInput& input) {
-  const TokenTree* tree = input.peek();
-  if (tree == nullptr || !tree->is_punct('|')) return false;
-  return !(is_joint(tree) && (input.peek_punct('|', 1) || input.peek_punct('=', 1)));
-}
+bool peek_or_bar(const ParseInput& input) { return peek_lone_punct(input, '|', "|="); }
 
 bool peek_range_end(const ParseInput& input) { return peek_lit(input) || peek_path_start(input); }
 
