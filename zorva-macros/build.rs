@@ -20,11 +20,9 @@ fn main() {
     for var in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB"] {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    let files = watched_files(&core);
-    for file in &files {
-        println!("cargo:rerun-if-changed={}", file.display());
-    }
-    let sources = core_sources(&files);
+    // The whole folder, so that a new source is seen too.
+    println!("cargo:rerun-if-changed={}", core.display());
+    let sources = core_sources(&core_files(&core));
 
     let compiler = find_compiler();
     let flags = compile_flags();
@@ -49,7 +47,7 @@ fn core_sources(files: &[PathBuf]) -> Vec<PathBuf> {
 }
 
 /// Sources and headers of the core; its tests and fuzz targets are not part of the crate.
-fn watched_files(core: &Path) -> Vec<PathBuf> {
+fn core_files(core: &Path) -> Vec<PathBuf> {
     let mut files = Vec::new();
     for dir in [
         core.to_path_buf(),
