@@ -53,14 +53,17 @@ cargo clippy --workspace --all-targets -- -D warnings
 step "C++ unit tests (build/core)"
 cmake -S zorva-macros/core -B build/core -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/core -j"$jobs"
-(cd build/core && ctest --output-on-failure -j"$jobs")
+(cd build/core && ctest --output-on-failure -j"$jobs") | tee build/core/ctest.log
 
-if [ -f zorva-macros/core/run-checks.sh ]; then
-  step "sanitizers and fuzzing (zorva-macros/core/run-checks.sh)"
-  bash zorva-macros/core/run-checks.sh
-fi
+step "sanitizers and fuzzing (zorva-macros/core/run-checks.sh)"
+bash zorva-macros/core/run-checks.sh
 
 step "cargo test --workspace"
-cargo test --workspace
+cargo test --workspace 2>&1 | tee build/cargo-test.log
 
 step "all checks passed"
+# One closing line for the whole suite: the C++ unit tests and every Rust test.
+awk '/tests passed, [0-9]+ tests failed out of/ { passed += $NF - $4; failed += $4 }
+     /^test result:/ { passed += $4; failed += $6 }
+     END { printf "suite: %d passed, %d failed\n", passed, failed }' \
+  build/core/ctest.log build/cargo-test.log
