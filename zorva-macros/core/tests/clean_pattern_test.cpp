@@ -5,9 +5,12 @@
 #include "lexer.h"
 #include "select/select.h"
 #include "syntax/pat.h"
+#include "syntax_test_support.h"
 
 namespace zm::select {
 namespace {
+
+using syn::invisible;
 
 std::string clean(const TokenStream& input) {
   return to_debug_string_with_spans(clean_pattern_macro(input));
@@ -75,10 +78,6 @@ TEST(CleanPatternTest, InputThatIsNotOnePatternComesBackUnchanged) {
     TokenStream input = lex_for_test(source);
     EXPECT_EQ(clean(input), to_debug_string_with_spans(input)) << source;
   }
-}
-
-TokenTree invisible(TokenStream stream) {
-  return TokenTree::group(Delimiter::None, std::move(stream), Span{90}, Span{91}, Span{92});
 }
 
 TEST(CleanPatternTest, InvisibleGroups) {
