@@ -1,6 +1,7 @@
 #include "quote.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,55 +31,72 @@ QuoteArg QuoteArg::boolean(bool value) { return QuoteArg(Kind::Bool, value ? 1 :
 
 void quote_into(TokenStream& out, Span span, std::string_view tmpl,
                 std::initializer_list<QuoteArg> args) {
+  // Every token goes to one list, sized once for the whole template (its
+  // tokens are separated by blanks); a closing delimiter moves the tokens
+  // since its opening into the new group, so that each stream is allocated
+  // once.
+  std::vector<TokenTree> trees;
+  size_t room = 1;
+  for (char c : tmpl) room += is_space(c) ? 1 : 0;
+  for (const QuoteArg& arg : args) {
+    room += arg.kind_ == QuoteArg::Kind::Stream ? arg.stream_->size() : 0;
+  }
+  trees.reserve(room);
   struct Open {
     Delimiter delimiter;
-    TokenStream stream;
+    size_t first;
   };
   std::vector<Open> open;
-  auto target = [&]() -> TokenStream& { return open.empty() ? out : open.back().stream; };
   size_t i = 0;
   while (i < tmpl.size()) {
     char c = tmpl[i];
     if (is_space(c)) {
       ++i;
     } else if (is_open(c)) {
-      open.push_back(Open{delimiter_of(c), {}});
+      open.push_back(Open{delimiter_of(c), trees.size()});
       ++i;
     } else if (is_close(c)) {
-      Open group = std::move(open.back());
+      Open group = open.back();
       open.pop_back();
-      target().push(TokenTree::group(group.delimiter, std::move(group.stream), span));
+      auto first = trees.begin() + static_cast<std::ptrdiff_t>(group.first);
+      TokenStream inner(std::vector<TokenTree>(std::make_move_iterator(first),
+                                               std::make_move_iterator(trees.end())));
+      trees.erase(first, trees.end());
+      trees.push_back(TokenTree::group(group.delimiter, std::move(inner), span));
       ++i;
     } else if (c == '$') {
       const QuoteArg& arg = args.begin()[tmpl[i + 1] - '0'];
       i += 2;
       switch (arg.kind_) {
-        case QuoteArg::Kind::Stream: target().append(*arg.stream_); break;
-        case QuoteArg::Kind::Tree: target().push(*arg.tree_); break;
+        case QuoteArg::Kind::Stream:
+          trees.insert(trees.end(), arg.stream_->begin(), arg.stream_->end());
+          break;
+        case QuoteArg::Kind::Tree: trees.push_back(*arg.tree_); break;
         case QuoteArg::Kind::Usize:
-          target().push(
+          trees.push_back(
               TokenTree::literal(std::to_string(arg.number_) + "usize", Span::call_site()));
           break;
         case QuoteArg::Kind::Bool:
-          target().push(TokenTree::ident(arg.number_ ? "true" : "false", Span::call_site()));
+          trees.push_back(TokenTree::ident(arg.number_ ? "true" : "false", Span::call_site()));
           break;
       }
     } else if (c == '"') {
       size_t end = tmpl.find('"', i + 1);
-      target().push(TokenTree::literal(std::string(tmpl.substr(i, end + 1 - i)), span));
+      trees.push_back(TokenTree::literal(std::string(tmpl.substr(i, end + 1 - i)), span));
       i = end + 1;
     } else if (is_word(c)) {
       size_t start = i;
       while (i < tmpl.size() && is_word(tmpl[i])) ++i;
-      target().push(TokenTree::ident(std::string(tmpl.substr(start, i - start)), span));
+      trees.push_back(TokenTree::ident(std::string(tmpl.substr(start, i - start)), span));
     } else {
       bool joint = i + 1 < tmpl.size() && !is_space(tmpl[i + 1]) && !is_word(tmpl[i + 1]) &&
                    !is_open(tmpl[i + 1]) && !is_close(tmpl[i + 1]) && tmpl[i + 1] != '$' &&
                    tmpl[i + 1] != '"';
-      target().push(TokenTree::punct(c, joint ? Spacing::Joint : Spacing::Alone, span));
+      trees.push_back(TokenTree::punct(c, joint ? Spacing::Joint : Spacing::Alone, span));
       ++i;
     }
   }
+  out.append(TokenStream(std::move(trees)));
 }
 
 }  // namespace zm

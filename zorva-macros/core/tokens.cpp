@@ -1,5 +1,7 @@
 #include "tokens.h"
 
+#include <algorithm>
+
 namespace zm {
 
 namespace {
@@ -133,8 +135,13 @@ void TokenStream::append(TokenStream&& other) {
     trees_ = std::move(other.trees_);
     return;
   }
-  trees_.reserve(trees_.size() + other.trees_.size());
+  reserve_more(other.trees_.size());
   for (TokenTree& tree : other.trees_) trees_.push_back(std::move(tree));
+}
+
+void TokenStream::reserve_more(size_t n) {
+  size_t needed = trees_.size() + n;
+  if (needed > trees_.capacity()) trees_.reserve(std::max(needed, 2 * trees_.capacity()));
 }
 
 std::string to_debug_string(const TokenStream& stream) {

@@ -98,6 +98,8 @@ class TokenStream {
   void append(const TokenStream& other);
   void append(TokenStream&& other);
   void reserve(size_t n) { trees_.reserve(n); }
+  // Room for `n` more trees; the capacity at least doubles when it grows.
+  void reserve_more(size_t n);
 
  private:
   std::vector<TokenTree> trees_;
