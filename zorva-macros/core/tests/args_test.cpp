@@ -14,29 +14,6 @@
 namespace zm::entry {
 namespace {
 
-// ASCII lower-casing plus two non-ASCII capitals.
-class TestHost : public Host {
- public:
-  std::string lowercase(std::string_view text) const override {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (c >= 'A' && c <= 'Z') {
-        out += char(c - 'A' + 'a');
-      } else if (text.substr(i, 2) == "\xC3\x84") {  // Ä
-        out += "\xC3\xA4";
-        ++i;
-      } else if (text.substr(i, 2) == "\xC3\x96") {  // Ö
-        out += "\xC3\xB6";
-        ++i;
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  }
-};
-
 const TestHost kHost;
 
 bool find_span(const TokenStream& tokens, std::string_view text, int& nth, Span& out) {

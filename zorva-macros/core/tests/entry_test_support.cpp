@@ -11,6 +11,25 @@ bool is_test(Macro macro) { return macro == Macro::Test || macro == Macro::TestR
 
 bool allows_multi_thread(Macro macro) { return macro == Macro::Main || macro == Macro::Test; }
 
+std::string TestHost::lowercase(std::string_view text) const {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') {
+      out += char(c - 'A' + 'a');
+    } else if (text.substr(i, 2) == "\xC3\x84") {  // Ä
+      out += "\xC3\xA4";
+      ++i;
+    } else if (text.substr(i, 2) == "\xC3\x96") {  // Ö
+      out += "\xC3\xB6";
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 syn::Lit lit_of_stream(const TokenStream& tokens) {
   syn::Lit lit;
   CompileError error;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/final_config.h"
+#include "host.h"
 #include "syntax/syntax.h"
 #include "tokens.h"
 
@@ -14,6 +15,12 @@ enum class Macro { Main, MainRt, Test, TestRt };
 
 bool is_test(Macro macro);
 bool allows_multi_thread(Macro macro);
+
+// ASCII lower-casing plus two non-ASCII capitals, Ä and Ö.
+class TestHost : public Host {
+ public:
+  std::string lowercase(std::string_view text) const override;
+};
 
 // The literal that `source` lexes to; a failed parse fails the test.
 syn::Lit lit_of_stream(const TokenStream& tokens);
